@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds Zarno and starts it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/packages.sh
+ensure_packages "${BUILD_PACKAGES[@]}"
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+cmake --build build --parallel "$(nproc)"
+exec build/zarno

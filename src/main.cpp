@@ -1,0 +1,14 @@
+#include "zarno.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    // The program takes no arguments: Qt sees only the program's name.
+    int qtArgc = argc > 0 ? 1 : 0;
+    QApplication application(qtArgc, argv);
+    TForm1 Form1;
+    Form1.show();
+    application.exec();
+    return 0;
+}

@@ -1,0 +1,235 @@
+#include "zarno.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QWindow>
+
+#include <string>
+
+namespace {
+
+// The layout's fonts: 8 pt is 11 px and 10 pt is 13 px at 96 dpi. Liberation Sans stands in
+// where the first family is missing: it keeps the widths that the layout was drawn for.
+constexpr int SmallFontPixels = 11;
+constexpr int LargeFontPixels = 13;
+
+QFont LayoutFont(int pixels)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixels);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+// The "Windows" style draws a check box narrow enough for "49" to fit its 33 px. One style
+// object serves every window; the application owns it, so it outlives them all.
+QStyle *LayoutStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = QStyleFactory::create(QStringLiteral("Windows"));
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+// Creates a child control of parent in its place, named as the layout names it.
+template <typename Control, typename... Args>
+Control *Place(QWidget *parent, const QString &name, const QRect &place, Args &&...args)
+{
+    auto *control = new Control(std::forward<Args>(args)..., parent);
+    control->setObjectName(name);
+    control->setGeometry(place);
+    control->setStyle(LayoutStyle());
+    return control;
+}
+
+constexpr QSize PanelSize{681, 353};
+constexpr QSize NumberBoxSize{33, 17};
+constexpr QSize FieldSize{33, 24};
+constexpr QSize ButtonSize{89, 25};
+constexpr int GridColumns = 7;
+constexpr int GridLeft = 24;
+constexpr int GridTop = 24;
+constexpr int GridStep = 48;
+constexpr int ClicksToLock = 6;
+
+} // namespace
+
+TForm1::TForm1(RandomWords words, QWidget *parent) : QWidget(parent), Random(std::move(words))
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Zarno"));
+    setStyle(LayoutStyle());
+    setFont(LayoutFont(SmallFontPixels));
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+    resize(OuterSize);
+    move(OuterPosition);
+    BuildControls();
+    FormCreate();
+}
+
+void TForm1::BuildControls()
+{
+    const QFont large = LayoutFont(LargeFontPixels);
+    auto raisedPanel = [](QFrame *panel) {
+        panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        return panel;
+    };
+
+    Panel1 = raisedPanel(Place<QFrame>(this, QStringLiteral("Panel1"), {{8, 8}, PanelSize}));
+    // The two sorted lists that would sit here, under Panel3, are plain NumberLists.
+    Panel3 = raisedPanel(Place<QFrame>(Panel1, QStringLiteral("Panel3"), {{0, 0}, PanelSize}));
+
+    // Children of Panel3 are created in tab order, which Qt's focus chain follows.
+    for (int n = 1; n <= HighestNumber; ++n) {
+        const int row = (n - 1) / GridColumns;
+        const int column = (n - 1) % GridColumns;
+        const QString text = QString::number(n);
+        QCheckBox *box = Place<QCheckBox>(
+            Panel3, QStringLiteral("CheckBox") + text,
+            {{GridLeft + GridStep * column, GridTop + GridStep * row}, NumberBoxSize}, text);
+        box->setFont(large);
+        connect(box, &QCheckBox::clicked, this, &TForm1::CheckBoxClick);
+        CheckBoxes[static_cast<std::size_t>(n - 1)] = box;
+    }
+
+    Button2 = Place<QPushButton>(Panel3, QStringLiteral("Button2"), {{384, 24}, ButtonSize},
+                                 QStringLiteral("Abschicken"));
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+
+    struct FieldPlace
+    {
+        QLineEdit *TForm1::*field;
+        int number;
+        QPoint place;
+    };
+    auto placeFields = [&](std::initializer_list<FieldPlace> fields, const QString &rowName) {
+        int position = 1;
+        for (const FieldPlace &f : fields) {
+            QLineEdit *field = Place<QLineEdit>(
+                Panel3, QStringLiteral("Edit") + QString::number(f.number), {f.place, FieldSize});
+            field->setFont(large);
+            field->setEnabled(false);
+            field->setAccessibleName(rowName + QStringLiteral(" Zahl ") +
+                                     QString::number(position++));
+            this->*f.field = field;
+        }
+    };
+    placeFields({{&TForm1::Edit7, 7, {384, 64}},
+                 {&TForm1::Edit8, 8, {432, 64}},
+                 {&TForm1::Edit9, 9, {480, 64}},
+                 {&TForm1::Edit10, 10, {528, 64}},
+                 {&TForm1::Edit11, 11, {576, 64}},
+                 {&TForm1::Edit12, 12, {624, 64}}},
+                QStringLiteral("Ausgewählt:"));
+
+    Button1 = Place<QPushButton>(Panel3, QStringLiteral("Button1"), {{384, 104}, ButtonSize},
+                                 QStringLiteral("Zahlen ziehen"));
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+
+    placeFields({{&TForm1::Edit1, 1, {384, 145}}, // one pixel below the rest of its row
+                 {&TForm1::Edit2, 2, {432, 144}},
+                 {&TForm1::Edit3, 3, {480, 144}},
+                 {&TForm1::Edit4, 4, {528, 144}},
+                 {&TForm1::Edit5, 5, {576, 144}},
+                 {&TForm1::Edit6, 6, {624, 144}}},
+                QStringLiteral("Gewinnzahlen:"));
+
+    BitBtn1 = Place<QPushButton>(Panel3, QStringLiteral("BitBtn1"), {{568, 304}, ButtonSize},
+                                 QStringLiteral("S&chließen"));
+    BitBtn1->setIcon(LayoutStyle()->standardIcon(QStyle::SP_DialogCloseButton));
+    connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+
+    // Nothing reads this group: every draw draws once, whichever item is selected.
+    RadioGroup1 = Place<QGroupBox>(Panel3, QStringLiteral("RadioGroup1"), QRect(384, 208, 297, 73),
+                                   QStringLiteral("Einstellung"));
+    const QStringList items{QStringLiteral("einmal ziehen"), QStringLiteral("ziehen bis 4er")};
+    for (int i = 0; i < items.size(); ++i) {
+        auto *item = Place<QRadioButton>(RadioGroup1, QStringLiteral("RadioGroup1Item%1").arg(i),
+                                         QRect(8, 18 + 26 * i, 281, 17), items[i]);
+        item->setChecked(i == 0);
+    }
+
+    Label1 = Place<QLabel>(Panel3, QStringLiteral("Label1"), QRect(488, 32, 72, 16),
+                           QStringLiteral("Ausgewählt:"));
+    Label1->setFont(large);
+    Label2 = Place<QLabel>(Panel3, QStringLiteral("Label2"), QRect(488, 112, 86, 16),
+                           QStringLiteral("Gewinnzahlen:"));
+    Label2->setFont(large);
+}
+
+void TForm1::FormCreate()
+{
+    if (!Random)
+        Random = ClockSeededWords();
+    for (const NumberRow &row : {DrawRow(), PickRow()}) {
+        for (QLineEdit *field : row)
+            field->setAlignment(Qt::AlignCenter);
+    }
+    Button1->setEnabled(false);
+}
+
+void TForm1::CheckBoxClick()
+{
+    ++ClickCount;
+    if (ClickCount == ClicksToLock) {
+        for (QCheckBox *box : CheckBoxes)
+            box->setEnabled(false);
+    }
+}
+
+void TForm1::Button2Click()
+{
+    ListBox2.Clear();
+    std::array<bool, HighestNumber> checked{};
+    for (int n = 1; n <= HighestNumber; ++n)
+        checked[static_cast<std::size_t>(n - 1)] = CheckBox(n)->isChecked();
+    for (const std::uint8_t pick : CollectPicks(checked))
+        ListBox2.Add(std::to_string(pick));
+    ShowSix(ListBox2, PickRow());
+    Button1->setEnabled(true);
+}
+
+void TForm1::Button1Click()
+{
+    ListBox1.Clear();
+    for (const int number : DrawSix(Random))
+        ListBox1.Add(std::to_string(number));
+    ShowSix(ListBox1, DrawRow());
+}
+
+bool TForm1::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    // A window manager tells that it has framed the window with the first move it makes.
+    if (!FrameFitted && event->type() == QEvent::Move && event->spontaneous()) {
+        FrameFitted = true;
+        FitFrame();
+    }
+    return handled;
+}
+
+// The layout gives the outer size, frame included, but Qt sizes the client area; the frame
+// is known only once a window manager has drawn it, so the client shrinks by it then.
+void TForm1::FitFrame()
+{
+    const QWindow *window = windowHandle();
+    const QMargins frame = window ? window->frameMargins() : QMargins();
+    if (frame.isNull())
+        return;
+    resize(OuterSize.shrunkBy(frame));
+    move(OuterPosition);
+}

@@ -1,0 +1,135 @@
+#pragma once
+
+// Drives a TForm1 the way a user does and reads back what it shows.
+
+#include "numbers.h"
+#include "zarno.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStringList>
+#include <QTest>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+/// A generator that hands out the given words in turn, then fails the test if asked for more.
+inline RandomWords ScriptedWords(std::vector<std::uint32_t> words)
+{
+    return [words = std::move(words), next = std::size_t{0}]() mutable -> std::uint32_t {
+        if (next >= words.size()) {
+            QTest::qFail("the scripted generator ran out of words", __FILE__, __LINE__);
+            return 0;
+        }
+        return words[next++];
+    };
+}
+
+class FormProbe
+{
+  public:
+    explicit FormProbe(TForm1 &form) : Form(form) {}
+
+    template <typename Control = QWidget> Control *Find(const QString &name) const
+    {
+        auto *control = Form.findChild<Control *>(name);
+        if (!control)
+            QTest::qFail(qPrintable(QStringLiteral("no control ") + name), __FILE__, __LINE__);
+        return control;
+    }
+
+    QCheckBox *Box(int n) const { return Find<QCheckBox>(QStringLiteral("CheckBox%1").arg(n)); }
+    QLineEdit *Edit(int n) const { return Find<QLineEdit>(QStringLiteral("Edit%1").arg(n)); }
+    QPushButton *Button(const char *name) const { return Find<QPushButton>(QLatin1String(name)); }
+    QPushButton *Submit() const { return Button("Button2"); }
+    QPushButton *Draw() const { return Button("Button1"); }
+    QPushButton *Close() const { return Button("BitBtn1"); }
+    QRadioButton *Setting(int item) const
+    {
+        return Find<QRadioButton>(QStringLiteral("RadioGroup1Item%1").arg(item));
+    }
+
+    /// Edit7 … Edit12, left to right.
+    QStringList PickRow() const { return Texts(7); }
+    /// Edit1 … Edit6, left to right.
+    QStringList DrawRow() const { return Texts(1); }
+
+    /// The numbers whose boxes are checked, ascending.
+    QList<int> Checked() const
+    {
+        QList<int> numbers;
+        for (int n = 1; n <= HighestNumber; ++n) {
+            if (Box(n)->isChecked())
+                numbers << n;
+        }
+        return numbers;
+    }
+
+    /// How many boxes are enabled.
+    int EnabledBoxes() const
+    {
+        int count = 0;
+        for (int n = 1; n <= HighestNumber; ++n)
+            count += Box(n)->isEnabled() ? 1 : 0;
+        return count;
+    }
+
+    /// A mouse click on box n's caption, where a user would aim.
+    void ClickBox(int n) const { Click(Box(n)); }
+
+    /// A mouse click on box n's indicator square.
+    void ClickIndicator(int n) const { ClickAt(Box(n), QPoint(6, Box(n)->height() / 2)); }
+
+    /// The space key on box n, after giving it focus.
+    void SpaceOnBox(int n) const
+    {
+        Box(n)->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(Box(n), Qt::Key_Space);
+    }
+
+    /// A click in the middle of a control.
+    void Click(QWidget *control) const { ClickAt(control, control->rect().center()); }
+
+    /// A click near the left end of a wide button, where its indicator and caption are.
+    void ClickCaption(QWidget *control) const
+    {
+        ClickAt(control, QPoint(8, control->height() / 2));
+    }
+
+    /// Clicks go to the window, as the windowing system delivers them: the window decides
+    /// which control is hit, disabled or not.
+    void ClickAt(QWidget *control, QPoint point) const
+    {
+        QTest::mouseClick(Form.windowHandle(), Qt::LeftButton, {}, control->mapTo(&Form, point));
+    }
+
+    /// A double click in the middle of a control: press, release, press and release.
+    void DoubleClick(QWidget *control) const
+    {
+        QTest::mouseDClick(Form.windowHandle(), Qt::LeftButton, {},
+                           control->mapTo(&Form, control->rect().center()));
+    }
+
+  private:
+    QStringList Texts(int first) const
+    {
+        QStringList texts;
+        for (int n = first; n < first + NumbersPerRow; ++n)
+            texts << Edit(n)->text();
+        return texts;
+    }
+
+    TForm1 &Form;
+};
+
+/// A shown, exposed and active window, ready for clicks and keys.
+#define SHOW_FORM(form)                                                                            \
+    do {                                                                                           \
+        (form).show();                                                                             \
+        QVERIFY(QTest::qWaitForWindowExposed(&(form)));                                            \
+        (form).activateWindow();                                                                   \
+        QVERIFY(QTest::qWaitForWindowActive(&(form)));                                             \
+    } while (false)

@@ -1,0 +1,552 @@
+// The window driven the way a user drives it: mouse clicks and keys on a real TForm1.
+
+#include "form_probe.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <set>
+
+using Numbers = QList<int>;
+
+namespace {
+
+// The control table: every control but the grid, relative to its parent.
+struct Expected
+{
+    const char *name;
+    const char *parent;
+    QRect place;
+    const char *text;
+    int fontPixels;
+};
+
+const Expected Table[] = {
+    {"Panel1", "Form1", {8, 8, 681, 353}, "", 11},
+    {"Panel3", "Panel1", {0, 0, 681, 353}, "", 11},
+    {"Label1", "Panel3", {488, 32, 72, 16}, "Ausgewählt:", 13},
+    {"Label2", "Panel3", {488, 112, 86, 16}, "Gewinnzahlen:", 13},
+    {"Button2", "Panel3", {384, 24, 89, 25}, "Abschicken", 11},
+    {"Edit7", "Panel3", {384, 64, 33, 24}, "", 13},
+    {"Edit8", "Panel3", {432, 64, 33, 24}, "", 13},
+    {"Edit9", "Panel3", {480, 64, 33, 24}, "", 13},
+    {"Edit10", "Panel3", {528, 64, 33, 24}, "", 13},
+    {"Edit11", "Panel3", {576, 64, 33, 24}, "", 13},
+    {"Edit12", "Panel3", {624, 64, 33, 24}, "", 13},
+    {"Button1", "Panel3", {384, 104, 89, 25}, "Zahlen ziehen", 11},
+    {"Edit1", "Panel3", {384, 145, 33, 24}, "", 13},
+    {"Edit2", "Panel3", {432, 144, 33, 24}, "", 13},
+    {"Edit3", "Panel3", {480, 144, 33, 24}, "", 13},
+    {"Edit4", "Panel3", {528, 144, 33, 24}, "", 13},
+    {"Edit5", "Panel3", {576, 144, 33, 24}, "", 13},
+    {"Edit6", "Panel3", {624, 144, 33, 24}, "", 13},
+    {"BitBtn1", "Panel3", {568, 304, 89, 25}, "S&chließen", 11},
+    {"RadioGroup1", "Panel3", {384, 208, 297, 73}, "Einstellung", 11},
+};
+
+QString TextOf(const QWidget *w)
+{
+    if (auto *button = qobject_cast<const QAbstractButton *>(w))
+        return button->text();
+    if (auto *label = qobject_cast<const QLabel *>(w))
+        return label->text();
+    if (auto *edit = qobject_cast<const QLineEdit *>(w))
+        return edit->text();
+    if (auto *group = qobject_cast<const QGroupBox *>(w))
+        return group->title();
+    return {};
+}
+
+QStringList AsTexts(const Numbers &numbers)
+{
+    QStringList texts;
+    for (int n : numbers)
+        texts << QString::number(n);
+    return texts;
+}
+
+QStringList TextOrdered(QStringList texts)
+{
+    std::sort(texts.begin(), texts.end(),
+              [](const QString &a, const QString &b) { return a.toStdString() < b.toStdString(); });
+    return texts;
+}
+
+// Every number in a row lies in 1 … 49, or is the 0 of an unfilled pick.
+bool RowHolds(const QStringList &row, int lowest)
+{
+    return std::all_of(row.begin(), row.end(), [lowest](const QString &text) {
+        bool ok = false;
+        const int n = text.toInt(&ok);
+        return ok && n >= lowest && n <= HighestNumber && QString::number(n) == text;
+    });
+}
+
+enum class Way { Caption, Indicator, Space };
+
+void Press(const FormProbe &probe, int n, Way way)
+{
+    switch (way) {
+    case Way::Caption:
+        probe.ClickBox(n);
+        break;
+    case Way::Indicator:
+        probe.ClickIndicator(n);
+        break;
+    case Way::Space:
+        probe.SpaceOnBox(n);
+        break;
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Way)
+
+class FormTest : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void layoutMatchesTheTable()
+    {
+        TForm1 form(SeededWords(1));
+        SHOW_FORM(form);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Zarno"));
+        // No window manager here, so the client area is the outer size.
+        QCOMPARE(form.size(), QSize(713, 409));
+        QCOMPARE(form.frameGeometry().topLeft(), QPoint(200, 133));
+        QCOMPARE(QFontInfo(form.font()).pixelSize(), 11);
+
+        for (const Expected &e : Table) {
+            auto *w = form.findChild<QWidget *>(QLatin1String(e.name));
+            QVERIFY2(w, e.name);
+            QCOMPARE(w->parentWidget()->objectName(), QLatin1String(e.parent));
+            QCOMPARE(w->geometry(), e.place);
+            QCOMPARE(TextOf(w), QString::fromUtf8(e.text));
+            QCOMPARE(QFontInfo(w->font()).pixelSize(), e.fontPixels);
+            QVERIFY2(w->isVisible(), e.name);
+        }
+        FormProbe probe(form);
+        for (int row = 0; row < 7; ++row) {
+            for (int column = 0; column < 7; ++column) {
+                const int n = 7 * row + column + 1;
+                QCheckBox *box = probe.Box(n);
+                QCOMPARE(box->parentWidget()->objectName(), QStringLiteral("Panel3"));
+                QCOMPARE(box->geometry(), QRect(24 + 48 * column, 24 + 48 * row, 33, 17));
+                QCOMPARE(box->text(), QString::number(n));
+                QCOMPARE(QFontInfo(box->font()).pixelSize(), 13);
+            }
+        }
+        QCOMPARE(probe.Setting(0)->text(), QStringLiteral("einmal ziehen"));
+        QCOMPARE(probe.Setting(1)->text(), QStringLiteral("ziehen bis 4er"));
+        QVERIFY(!probe.Close()->icon().isNull());
+        QCOMPARE(probe.Edit(3)->accessibleName(), QStringLiteral("Gewinnzahlen: Zahl 3"));
+        QCOMPARE(probe.Edit(9)->accessibleName(), QStringLiteral("Ausgewählt: Zahl 3"));
+    }
+
+    void firstShowState()
+    {
+        TForm1 form(SeededWords(1));
+        SHOW_FORM(form);
+        FormProbe probe(form);
+        QCOMPARE(probe.EnabledBoxes(), 49);
+        QVERIFY(probe.Checked().isEmpty());
+        for (int n = 1; n <= 12; ++n) {
+            QVERIFY(probe.Edit(n)->text().isEmpty());
+            QVERIFY(!probe.Edit(n)->isEnabled());
+            QCOMPARE(probe.Edit(n)->alignment(), Qt::AlignCenter);
+        }
+        QVERIFY(probe.Submit()->isEnabled());
+        QVERIFY(!probe.Draw()->isEnabled());
+        QVERIFY(probe.Close()->isEnabled());
+        QVERIFY(probe.Setting(0)->isChecked());
+        QVERIFY(!probe.Setting(1)->isChecked());
+        QCOMPARE(form.Clicks(), std::uint8_t{0});
+        QVERIFY(form.findChildren<QAbstractItemView *>().isEmpty()); // no list is ever shown
+    }
+
+    void tabFollowsTheTable()
+    {
+        TForm1 form(SeededWords(1));
+        SHOW_FORM(form);
+        FormProbe probe(form);
+        auto walk = [&](int steps) {
+            probe.Box(1)->setFocus(Qt::TabFocusReason);
+            QStringList visited{QApplication::focusWidget()->objectName()};
+            for (int i = 0; i < steps; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                visited << QApplication::focusWidget()->objectName();
+            }
+            return visited;
+        };
+        QStringList expected;
+        for (int n = 1; n <= 49; ++n)
+            expected << QStringLiteral("CheckBox%1").arg(n);
+        // Disabled controls (the fields, "Zahlen ziehen" before a submission) are passed over.
+        expected << "Button2"
+                 << "BitBtn1"
+                 << "RadioGroup1Item0"
+                 << "CheckBox1";
+        QCOMPARE(walk(52), expected);
+        probe.Click(probe.Submit());
+        QCOMPARE(walk(52).mid(49, 3), (QStringList{"Button2", "Button1", "BitBtn1"}));
+    }
+
+    void typicalRun()
+    {
+        TForm1 form(ScriptedWords({41, 6, 14, 32, 1, 27}));
+        SHOW_FORM(form);
+        FormProbe probe(form);
+        for (int n : {3, 11, 19, 27, 35}) {
+            probe.ClickBox(n);
+            QCOMPARE(probe.EnabledBoxes(), 49);
+        }
+        probe.ClickBox(44);
+        QCOMPARE(probe.EnabledBoxes(), 0);
+        QCOMPARE(probe.Checked(), (Numbers{3, 11, 19, 27, 35, 44}));
+        QVERIFY(!probe.Draw()->isEnabled());
+
+        probe.Click(probe.Submit());
+        QCOMPARE(probe.PickRow(), (QStringList{"11", "19", "27", "3", "35", "44"}));
+        QVERIFY(probe.Draw()->isEnabled());
+        QCOMPARE(probe.DrawRow(), QStringList(6, QString()));
+
+        probe.Click(probe.Draw());
+        QCOMPARE(probe.DrawRow(), (QStringList{"15", "2", "28", "33", "42", "7"}));
+        QCOMPARE(probe.PickRow(), (QStringList{"11", "19", "27", "3", "35", "44"}));
+    }
+
+    void sixthClickLocks_data()
+    {
+        QTest::addColumn<Numbers>("clicks");
+        QTest::addColumn<Numbers>("checked");
+        QTest::addColumn<Way>("way");
+        const struct
+        {
+            const char *name;
+            Numbers clicks, checked;
+        } cases[] = {
+            {"six different", {3, 11, 19, 27, 35, 44}, {3, 11, 19, 27, 35, 44}},
+            {"three check-uncheck pairs", {1, 1, 2, 2, 3, 3}, {}},
+            {"sixth click unchecks", {1, 2, 3, 4, 5, 5}, {1, 2, 3, 4}},
+            {"corners", {1, 7, 43, 49, 25, 7}, {1, 25, 43, 49}},
+            {"five clicks stay open", {9, 8, 7, 6, 5}, {5, 6, 7, 8, 9}},
+        };
+        const struct
+        {
+            const char *name;
+            Way way;
+        } ways[] = {
+            {"caption", Way::Caption}, {"indicator", Way::Indicator}, {"space", Way::Space}};
+        for (const auto &c : cases) {
+            for (const auto &w : ways)
+                QTest::addRow("%s, %s", c.name, w.name) << c.clicks << c.checked << w.way;
+        }
+    }
+    void sixthClickLocks()
+    {
+        QFETCH(Numbers, clicks);
+        QFETCH(Numbers, checked);
+        QFETCH(Way, way);
+        TForm1 form(SeededWords(1));
+        SHOW_FORM(form);
+        FormProbe probe(form);
+        for (int i = 0; i < clicks.size(); ++i) {
+            Press(probe, clicks[i], way);
+            QCOMPARE(form.Clicks(), std::uint8_t(i + 1));
+            QCOMPARE(probe.EnabledBoxes(), i + 1 < 6 ? 49 : 0);
+        }
+        QCOMPARE(probe.Checked(), checked);
+        if (clicks.size() < 6)
+            return;
+
+        // Locked: no mouse, key or double click changes a box, and submitting keeps the lock.
+        for (int n : {1, 3, 25, 49}) {
+            probe.ClickBox(n);
+            probe.ClickIndicator(n);
+            probe.DoubleClick(probe.Box(n));
+            QTest::keyClick(probe.Box(n), Qt::Key_Space);
+        }
+        probe.Click(probe.Submit());
+        probe.Click(probe.Submit());
+        QCOMPARE(probe.Checked(), checked);
+        QCOMPARE(probe.EnabledBoxes(), 0);
+        QCOMPARE(form.Clicks(), std::uint8_t{6});
+    }
+
+    // A double click is two changes of the box, and each change counts once.
+    void doubleClickCountsEachChange()
+    {
+        TForm1 form(SeededWords(1));
+        SHOW_FORM(form);
+        FormProbe probe(form);
+        QSignalSpy changes(probe.Box(10), &QCheckBox::toggled);
+        probe.DoubleClick(probe.Box(10));
+        QCOMPARE(changes.count(), 2);
+        QCOMPARE(form.Clicks(), std::uint8_t{2});
+        QVERIFY(!probe.Box(10)->isChecked());
+    }
+
+    // Checking a box from code is not a click.
+    void programmaticChangeIsNotAClick()
+    {
+        TForm1 form(SeededWords(1));
+        SHOW_FORM(form);
+        FormProbe probe(form);
+        for (int n = 1; n <= 10; ++n)
+            probe.Box(n)->setChecked(true);
+        QCOMPARE(form.Clicks(), std::uint8_t{0});
+        QCOMPARE(probe.EnabledBoxes(), 49);
+    }
+
+    void submitShowsPicksInTextOrder_data()
+    {
+        QTest::addColumn<Numbers>("ticked");
+        QTest::addColumn<QStringList>("row");
+        QTest::newRow("six") << Numbers{3, 11, 19, 27, 35, 44}
+                             << QStringList{"11", "19", "27", "3", "35", "44"};
+        QTest::newRow("three") << Numbers{5, 17, 23} << QStringList{"0", "0", "0", "17", "23", "5"};
+        QTest::newRow("none") << Numbers{} << QStringList(6, QStringLiteral("0"));
+        QTest::newRow("1, 9 and 10")
+            << Numbers{9, 10, 1} << QStringList{"0", "0", "0", "1", "10", "9"};
+        QTest::newRow("both ends") << Numbers{49, 1} << QStringList{"0", "0", "0", "0", "1", "49"};
+    }
+    void submitShowsPicksInTextOrder()
+    {
+        QFETCH(Numbers, ticked);
+        QFETCH(QStringList, row);
+        TForm1 form(SeededWords(1));
+        SHOW_FORM(form);
+        FormProbe probe(form);
+        for (int n : ticked)
+            probe.ClickBox(n);
+        probe.Click(probe.Submit());
+        QCOMPARE(probe.PickRow(), row);
+        QVERIFY(probe.Draw()->isEnabled());
+        QCOMPARE(probe.DrawRow(), QStringList(6, QString()));
+        probe.Click(probe.Submit()); // a second press shows the same row
+        QCOMPARE(probe.PickRow(), row);
+        std::sort(ticked.begin(), ticked.end());
+        QCOMPARE(probe.Checked(), ticked); // submitting leaves the boxes as they were
+    }
+
+    // Before the lock the user may change the boxes and submit again: the row follows them.
+    void resubmitReplacesTheRow()
+    {
+        TForm1 form(SeededWords(1));
+        SHOW_FORM(form);
+        FormProbe probe(form);
+        probe.ClickBox(20);
+        probe.ClickBox(2);
+        probe.Click(probe.Submit());
+        QCOMPARE(probe.PickRow(), (QStringList{"0", "0", "0", "0", "2", "20"}));
+        probe.ClickBox(20);
+        probe.ClickBox(48);
+        probe.Click(probe.Submit());
+        QCOMPARE(probe.PickRow(), (QStringList{"0", "0", "0", "0", "2", "48"}));
+    }
+
+    // The window lets no seventh box be checked; should one be, the row still has six slots.
+    void surplusCheckedBoxesStayOutOfTheRow()
+    {
+        TForm1 form(SeededWords(1));
+        SHOW_FORM(form);
+        FormProbe probe(form);
+        for (int n = 49; n >= 1; --n)
+            probe.Box(n)->setChecked(true);
+        probe.Click(probe.Submit());
+        QCOMPARE(probe.PickRow(), (QStringList{"1", "2", "3", "4", "5", "6"}));
+    }
+
+    void drawsAreDistinctAndInTextOrder()
+    {
+        const std::uint64_t seed = 4242;
+        TForm1 form(SeededWords(seed));
+        SHOW_FORM(form);
+        FormProbe probe(form);
+        for (int n : {8, 16, 24})
+            probe.ClickBox(n);
+        probe.Click(probe.Submit());
+        const QStringList picks = probe.PickRow();
+
+        const RandomWords twin = SeededWords(seed); // the same sequence, drawn without the window
+        std::set<QString> seen;
+        for (int i = 0; i < 300; ++i) {
+            probe.Click(probe.Draw());
+            const QStringList row = probe.DrawRow();
+            const auto drawn = DrawSix(twin);
+            QCOMPARE(row, TextOrdered(AsTexts(Numbers(drawn.begin(), drawn.end()))));
+            QVERIFY(RowHolds(row, 1));
+            QCOMPARE(std::set<QString>(row.begin(), row.end()).size(), std::size_t{6});
+            seen.insert(row.begin(), row.end());
+            QCOMPARE(probe.PickRow(), picks);
+            QCOMPARE(probe.Checked(), (Numbers{8, 16, 24}));
+            QCOMPARE(probe.EnabledBoxes(), 49);
+            QCOMPARE(form.Clicks(), std::uint8_t{3});
+        }
+        QVERIFY(seen.count(QStringLiteral("1")) && seen.count(QStringLiteral("49")));
+    }
+
+    void drawButtonDoesNothingBeforeASubmission()
+    {
+        TForm1 form(ScriptedWords({})); // any word taken fails the test
+        SHOW_FORM(form);
+        FormProbe probe(form);
+        probe.Click(probe.Draw());
+        probe.DoubleClick(probe.Draw());
+        QTest::keyClick(probe.Draw(), Qt::Key_Space);
+        QCOMPARE(probe.DrawRow(), QStringList(6, QString()));
+    }
+
+    void settingChangesNoDraw()
+    {
+        TForm1 once(SeededWords(99)), untilFour(SeededWords(99));
+        SHOW_FORM(untilFour);
+        FormProbe probe(untilFour);
+        probe.ClickCaption(probe.Setting(1));
+        QVERIFY(probe.Setting(1)->isChecked());
+        QVERIFY(!probe.Setting(0)->isChecked());
+        FormProbe reference(once);
+        for (FormProbe *p : {&probe, &reference})
+            p->Submit()->click();
+        for (int i = 0; i < 20; ++i) {
+            probe.Click(probe.Draw());
+            reference.Draw()->click();
+            QCOMPARE(probe.DrawRow(), reference.DrawRow());
+        }
+        QCOMPARE(probe.PickRow(), QStringList(6, QStringLiteral("0")));
+    }
+
+    // Keys of every kind on every control that takes focus: whatever they trigger,
+    // the rows stay whole and valid and the lock holds.
+    void keysOnEveryControlAreHarmless()
+    {
+        TForm1 form(SeededWords(5));
+        SHOW_FORM(form);
+        FormProbe probe(form);
+        const Qt::Key keys[] = {Qt::Key_Space,  Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape,
+                                Qt::Key_Up,     Qt::Key_Down,   Qt::Key_Left,  Qt::Key_Right,
+                                Qt::Key_Delete, Qt::Key_A,      Qt::Key_1,     Qt::Key_Backtab};
+        QList<QWidget *> controls;
+        for (QWidget *w : form.findChildren<QWidget *>()) {
+            if (w->focusPolicy() != Qt::NoFocus)
+                controls << w;
+        }
+        QVERIFY(controls.size() > 50);
+        for (int round = 0; round < 3; ++round) {
+            for (QWidget *w : controls) {
+                if (w->objectName() == QLatin1String("BitBtn1"))
+                    continue; // it closes the window; its own test covers that
+                for (Qt::Key key : keys) {
+                    w->setFocus(Qt::OtherFocusReason);
+                    QTest::keyClick(w, key);
+                    QVERIFY(form.isVisible());
+                    QVERIFY(probe.Checked().size() <= 6);
+                    QVERIFY(form.Clicks() <= 6);
+                    QVERIFY(probe.EnabledBoxes() == (form.Clicks() < 6 ? 49 : 0));
+                    for (const QStringList &row : {probe.PickRow(), probe.DrawRow()})
+                        QVERIFY(row == QStringList(6, QString()) || RowHolds(row, 0));
+                }
+            }
+        }
+        QCOMPARE(form.Clicks(), std::uint8_t{6}); // space on the boxes used up the clicks
+    }
+
+    void closingEndsTheEventLoop_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::newRow("click on S&chließen") << 0;
+        QTest::newRow("Alt+C") << 1;
+        QTest::newRow("the window's close") << 2;
+    }
+    void closingEndsTheEventLoop()
+    {
+        QFETCH(int, way);
+        TForm1 form(SeededWords(1));
+        SHOW_FORM(form);
+        FormProbe probe(form);
+        QTimer::singleShot(0, &form, [&] {
+            if (way == 0)
+                probe.Click(probe.Close());
+            else if (way == 1)
+                QTest::keyClick(&form, Qt::Key_C, Qt::AltModifier);
+            else
+                form.windowHandle()->close(); // what a window manager's close request does
+        });
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        watchdog.start(5000);
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(!form.isVisible());
+    }
+
+    // Measured from the font and the style's metrics: every caption fits its control.
+    void noCaptionIsCut()
+    {
+        TForm1 form(SeededWords(1));
+        SHOW_FORM(form);
+        for (QWidget *w : form.findChildren<QWidget *>()) {
+            const QString family = QFontInfo(w->font()).family();
+            QVERIFY2(family == QLatin1String("MS Sans Serif") ||
+                         family == QLatin1String("Liberation Sans"),
+                     qPrintable(family));
+            const QFontMetrics metrics = w->fontMetrics();
+            const QStyle *style = w->style();
+            QString text = TextOf(w);
+            text.remove(QLatin1Char('&'));
+            int needed = metrics.horizontalAdvance(text);
+            if (qobject_cast<QCheckBox *>(w)) {
+                needed += style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w) +
+                          style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w);
+            } else if (qobject_cast<QRadioButton *>(w)) {
+                needed += style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, w) +
+                          style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, w);
+            } else if (auto *button = qobject_cast<QPushButton *>(w)) {
+                if (!button->icon().isNull())
+                    needed += button->iconSize().width() + 4;
+                needed += 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w);
+            } else if (qobject_cast<QLineEdit *>(w)) {
+                // The widest number a field shows, inside the field's frame.
+                needed = metrics.horizontalAdvance(QStringLiteral("49")) +
+                         2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w) + 4;
+            } else if (qobject_cast<QGroupBox *>(w)) {
+                needed += 2 * metrics.averageCharWidth();
+            }
+            QVERIFY2(needed <= w->width(), qPrintable(QStringLiteral("%1 needs %2 px of %3")
+                                                          .arg(w->objectName())
+                                                          .arg(needed)
+                                                          .arg(w->width())));
+            QVERIFY2(text.isEmpty() || metrics.height() <= w->height(),
+                     qPrintable(w->objectName()));
+        }
+    }
+
+    void resizeMovesNothing()
+    {
+        TForm1 form(SeededWords(1));
+        SHOW_FORM(form);
+        QHash<QString, QRect> before;
+        const auto controls = form.findChildren<QWidget *>();
+        for (QWidget *w : controls)
+            before.insert(w->objectName(), w->geometry());
+        for (const QSize size : {QSize(300, 200), QSize(1200, 900), QSize(713, 409)}) {
+            form.resize(size);
+            QTRY_COMPARE(form.size(), size);
+            for (QWidget *w : controls)
+                QCOMPARE(w->geometry(), before.value(w->objectName()));
+        }
+    }
+};
+
+QTEST_MAIN(FormTest)
+#include "tst_form.moc"
