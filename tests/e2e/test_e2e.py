@@ -1,0 +1,310 @@
+"""End-to-end tests of the built zarno binary in a private X session with a window manager.
+
+Usage: test_e2e.py ZARNO_BINARY ARTIFACT_DIR
+Starts Xvfb, a session bus with the accessibility bus and openbox, runs the tests, saves a
+screenshot and the log to ARTIFACT_DIR, and ends every process it started."""
+
+import itertools
+import os
+import random
+import sys
+import unittest
+
+from xsession import XSession
+
+BINARY = None
+ARTIFACTS = None
+SESSION = None
+
+# The control table, in Panel3's coordinates: role, accessible name, place, enabled.
+def control_table():
+    table = []
+    for n in range(1, 50):
+        row, column = divmod(n - 1, 7)
+        table.append(("check box", str(n), (24 + 48 * column, 24 + 48 * row, 33, 17), True))
+    table.append(("push button", "Abschicken", (384, 24, 89, 25), True))
+    table.append(("push button", "Zahlen ziehen", (384, 104, 89, 25), False))
+    table.append(("push button", "Schließen", (568, 304, 89, 25), True))
+    for i in range(6):
+        table.append(("text", f"Ausgewählt: Zahl {i + 1}", (384 + 48 * i, 64, 33, 24), False))
+        top = 145 if i == 0 else 144
+        table.append(("text", f"Gewinnzahlen: Zahl {i + 1}", (384 + 48 * i, top, 33, 24), False))
+    table.append(("label", "Ausgewählt:", (488, 32, 72, 16), True))
+    table.append(("label", "Gewinnzahlen:", (488, 112, 86, 16), True))
+    table.append(("panel", "Einstellung", (384, 208, 297, 73), True))
+    return table
+
+
+TABLE = control_table()
+PLACE = {(role, name): place for role, name, place, _ in TABLE}
+
+
+def centre(role, name):
+    x, y, w, h = PLACE[(role, name)]
+    return x + w // 2, y + h // 2
+
+
+def text_order(numbers):
+    return sorted(str(n) for n in numbers)
+
+
+class ZarnoTestCase(unittest.TestCase):
+    scale = None
+
+    def setUp(self):
+        from zarno_window import ZarnoWindow
+        self.window = ZarnoWindow(SESSION, BINARY, self.scale)
+        self.window.activate()
+
+    def tearDown(self):
+        self.window.kill()
+
+    def click_box(self, n):
+        self.window.click(*centre("check box", str(n)))
+
+    def click_button(self, name):
+        self.window.click(*centre("push button", name))
+
+    def wait(self, condition, what):
+        from zarno_window import wait_until
+        return wait_until(condition, what)
+
+    def assert_layout(self):
+        w, s = self.window, self.window.scale
+        # Scaled, a frame of odd pixels leaves the client a fraction of a pixel to round.
+        tolerance = 0 if s == 1 else 1
+        for got, want in zip(w.frame(), (200, 133, 713, 409)):
+            self.assertLessEqual(abs(got - round(want * s)), 2 * s * tolerance,
+                                 f"frame {w.frame()} at scale {s}")
+        cx, cy, _, _ = w.client()
+        # Qt reports extents in its own, unscaled pixels: the client's origin in those.
+        ox, oy = round(cx / s), round(cy / s)
+        read = w.controls()
+        controls = {(c.role, c.name): c for c in read}
+        for role, name, (px, py, pw, ph), enabled in TABLE:
+            with self.subTest(control=name, scale=s):
+                c = controls[(role, name)]
+                ex, ey, ew, eh = c.extents
+                self.assertLessEqual(abs(ex - ox - (8 + px)), tolerance)
+                self.assertLessEqual(abs(ey - oy - (8 + py)), tolerance)
+                self.assertEqual(eh, ph)
+                if role == "check box":  # a box reports only the part that takes clicks
+                    self.assertLessEqual(ew, pw)
+                else:
+                    self.assertEqual(ew, pw)
+                self.assertEqual(c.enabled, enabled)
+                if role == "check box":
+                    self.assertFalse(c.checked)
+                if role == "text":
+                    self.assertEqual(c.text, "")
+        frames = [c.extents for c in read if c.role == "frame"]
+        self.assertEqual(len(frames), 2)  # Panel1 and Panel3
+        for fx, fy, fw, fh in frames:
+            self.assertLessEqual(abs(fx - ox - 8), tolerance)
+            self.assertLessEqual(abs(fy - oy - 8), tolerance)
+            self.assertEqual((fw, fh), (681, 353))
+        self.assertTrue(controls[("radio button", "einmal ziehen")].checked)
+        self.assertFalse(controls[("radio button", "ziehen bis 4er")].checked)
+        # The sorted lists are nobody's business: nothing of them is in the tree.
+        roles = {c.role for c in controls.values()}
+        self.assertFalse(roles & {"list", "list box", "list item", "table"})
+
+    def assert_nothing_clipped(self, tag):
+        """No caption runs into the right edge of a control without a border. (Descenders may
+        touch the bottom edge unclipped; the height is checked from the font in process.)"""
+        image = self.window.screenshot(os.path.join(ARTIFACTS, f"start-{tag}.png")).convert("L")
+        fx, fy, _, _ = self.window.frame()
+        s = self.window.scale
+        checked = 0
+        for role, name, (px, py, pw, ph), _ in TABLE:
+            if role not in ("check box", "label") or name == "1":  # box 1 has the focus frame
+                continue
+            sx, sy = self.window.to_screen(px, py)
+            right = sx - fx + round(pw * s) - 1
+            column = [image.getpixel((right, sy - fy + j)) for j in range(round(ph * s))]
+            with self.subTest(control=name, scale=s):
+                self.assertGreater(min(column), 100, "ink at the right edge")
+            checked += 1
+        self.assertEqual(checked, 48 + 2)
+
+
+class StartUp(ZarnoTestCase):
+    def test_window_as_the_table_lays_it_out(self):
+        self.assertEqual(self.window.title(), "Zarno")
+        self.assertEqual(self.window.frame(), (200, 133, 713, 409))
+        self.assert_layout()
+        self.assert_nothing_clipped("1")
+
+
+class StartUpAt1_5(ZarnoTestCase):
+    scale = 1.5
+
+    def test_scaled_window(self):
+        self.assert_layout()
+        self.assert_nothing_clipped("1.5")
+        self.assert_clicks_land_where_scaled()
+
+    def assert_clicks_land_where_scaled(self):
+        """Clicks at the scaled places of the table hit the controls it names there."""
+        for n in (1, 25, 49):
+            self.click_box(n)
+        self.click_button("Abschicken")
+        self.wait(lambda: self.window.row("Ausgewählt:") == ["0", "0", "0", "1", "25", "49"],
+                  "the picks")
+
+
+class StartUpAt2(StartUpAt1_5):
+    scale = 2
+
+    def test_scaled_window(self):
+        self.assert_layout()
+        self.assert_nothing_clipped("2")
+        self.assert_clicks_land_where_scaled()
+
+
+class Playing(ZarnoTestCase):
+    def test_typical_run(self):
+        w = self.window
+        for n in (3, 11, 19, 27, 35):
+            self.click_box(n)
+        self.wait(lambda: w.checked() ==
+                  [3, 11, 19, 27, 35], "five checked boxes")
+        self.assertEqual(w.enabled_boxes(), 49)
+        self.click_box(44)
+        self.wait(lambda: w.enabled_boxes() == 0, "the lock")
+        self.assertEqual(w.checked(),
+                         [3, 11, 19, 27, 35, 44])
+
+        self.click_button("Abschicken")
+        self.wait(lambda: w.row("Ausgewählt:") == ["11", "19", "27", "3", "35", "44"],
+                  "the picks row")
+        self.wait(lambda: w.find("push button", "Zahlen ziehen").enabled, "Zahlen ziehen")
+        self.assertEqual(w.row("Gewinnzahlen:"), [""] * 6)
+
+        previous = None
+        for draw in range(8):
+            self.click_button("Zahlen ziehen")
+            row = self.wait(lambda: (r := w.row("Gewinnzahlen:")) != [""] * 6 and r != previous
+                            and r, "a draw")  # a repeat of the same six is too rare to wait for
+            numbers = [int(t) for t in row]
+            self.assertEqual(len(set(numbers)), 6)
+            self.assertTrue(all(1 <= n <= 49 for n in numbers))
+            self.assertEqual(row, text_order(numbers))
+            self.assertEqual(w.row("Ausgewählt:"), ["11", "19", "27", "3", "35", "44"])
+            previous = row
+            if draw == 0:
+                w.screenshot(os.path.join(ARTIFACTS, "typical-run.png"))
+        self.assertEqual(w.enabled_boxes(), 0)
+
+    def test_lock_by_keyboard(self):
+        w = self.window
+        self.wait(lambda: w.focused_box() == 1, "focus on box 1")
+        # Space checks and unchecks the focused box; Tab moves on. Each change is a click.
+        w.key("space")  # 1 on
+        w.key("Tab", "space", "space")  # 2 on and off
+        w.key("Tab", "space")  # 3 on
+        w.key("Tab", "space")  # 4 on
+        self.wait(lambda: w.checked() == [1, 3, 4],
+                  "boxes 1, 3 and 4")
+        self.assertEqual(w.enabled_boxes(), 49)
+        w.key("space")  # the sixth click unchecks 4 and locks
+        self.wait(lambda: w.enabled_boxes() == 0, "the lock")
+        self.assertEqual(w.checked(), [1, 3])
+        for n in (4, 5, 49):  # locked boxes ignore the mouse
+            self.click_box(n)
+        self.click_button("Abschicken")
+        self.wait(lambda: w.row("Ausgewählt:") == ["0", "0", "0", "0", "1", "3"], "picks")
+        self.assertEqual(w.checked(), [1, 3])
+        self.assertEqual(w.enabled_boxes(), 0)
+
+    def test_setting_and_draws_leave_picks_alone(self):
+        w = self.window
+        choice = w.find("radio button", "ziehen bis 4er")
+        x, y, width, height = choice.extents
+        w.click_screen(x + 8, y + height // 2)
+        self.wait(lambda: w.find("radio button", "ziehen bis 4er").checked, "the setting")
+        self.click_box(49)
+        self.click_box(1)
+        self.click_button("Abschicken")
+        self.wait(lambda: w.row("Ausgewählt:") == ["0", "0", "0", "0", "1", "49"], "picks")
+        seen = set()
+        for _ in range(5):
+            before = w.row("Gewinnzahlen:")
+            self.click_button("Zahlen ziehen")
+            row = self.wait(lambda: (r := w.row("Gewinnzahlen:")) != before and r, "a draw")
+            self.assertEqual(len(set(row)), 6)
+            self.assertEqual(row, sorted(row))
+            seen.update(row)
+        self.assertEqual(w.row("Ausgewählt:"), ["0", "0", "0", "0", "1", "49"])
+        self.assertEqual(w.checked(), [1, 49])
+
+    def test_resize_moves_nothing(self):
+        w = self.window
+        before = {(c.role, c.name): c.extents for c in w.controls()}
+        origin = w.client()[:2]
+        for size in ((420, 260), (1100, 700)):
+            w.resize(*size)
+            self.wait(lambda: w.client()[2:] == size, f"the size {size}")
+            self.assertEqual(w.client()[:2], origin)
+            after = {(c.role, c.name): c.extents for c in w.controls()}
+            for key, extents in before.items():
+                if key[0] in ("filler", "frame") and key[1] in ("Zarno", ""):
+                    continue  # the window itself, and panels that the small window cuts
+                self.assertEqual(after[key], extents, key)
+
+
+class Closing(ZarnoTestCase):
+    def assert_ends_with_zero(self):
+        self.assertEqual(self.window.wait_exit(2.0), 0)
+
+    def test_close_button(self):
+        self.click_button("Schließen")
+        self.assert_ends_with_zero()
+
+    def test_alt_c(self):
+        self.window.key("alt+c")
+        self.assert_ends_with_zero()
+
+    def test_window_manager_close(self):
+        self.window.close_by_window_manager()
+        self.assert_ends_with_zero()
+
+
+def main():
+    global BINARY, ARTIFACTS, SESSION
+    BINARY, ARTIFACTS = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    os.makedirs(ARTIFACTS, exist_ok=True)
+    log_path = os.path.join(ARTIFACTS, "e2e.log")
+    SESSION = XSession().start()
+    groups = [p.pid for p in SESSION.processes]
+    try:
+        os.environ.update(SESSION.env)  # the accessibility client joins this session's bus
+        with open(log_path, "w") as log:
+            suite = unittest.defaultTestLoader.loadTestsFromModule(sys.modules[__name__])
+            stream = Tee(sys.stderr, log)
+            result = unittest.TextTestRunner(stream=stream, verbosity=2).run(suite)
+    finally:
+        SESSION.stop()
+    left = SESSION.leftovers(groups)
+    print(f"artifacts: {ARTIFACTS}", file=sys.stderr)
+    if left:
+        print(f"processes left behind: {left}", file=sys.stderr)
+        return 1
+    return 0 if result.wasSuccessful() else 1
+
+
+class Tee:
+    def __init__(self, *streams):
+        self.streams = streams
+
+    def write(self, text):
+        for s in self.streams:
+            s.write(text)
+
+    def flush(self):
+        for s in self.streams:
+            s.flush()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,216 @@
+"""The built zarno binary in an X session, driven and read only from outside: xdotool for
+the mouse and keys, the window manager for closing, AT-SPI for what the window shows."""
+
+import os
+import re
+import subprocess
+import time
+
+import pyatspi
+
+CLIENT_PANEL = (8, 8)  # Panel3's origin in the client area (Panel1 at 8, 8; Panel3 at 0, 0)
+
+
+def wait_until(condition, what, timeout=5.0):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(0.05)
+
+
+class Control:
+    """One accessible as read at one moment."""
+
+    def __init__(self, accessible):
+        self.role = accessible.getRoleName()
+        self.name = accessible.name
+        extents = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        self.extents = (extents.x, extents.y, extents.width, extents.height)
+        states = accessible.getState()
+        self.enabled = states.contains(pyatspi.STATE_ENABLED)
+        self.checked = states.contains(pyatspi.STATE_CHECKED)
+        self.focused = states.contains(pyatspi.STATE_FOCUSED)
+        self.text = None
+        if self.role == "text":
+            self.text = accessible.queryText().getText(0, -1)
+
+
+class ZarnoWindow:
+    def __init__(self, session, binary, scale=None):
+        self.session = session
+        self.scale = float(scale) if scale else 1.0
+        env = dict(session.env)
+        if scale:
+            env["QT_SCALE_FACTOR"] = str(scale)
+        self.process = subprocess.Popen([binary], env=env, start_new_session=True,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                        text=True)
+        self.window = wait_until(self._find_window, "the window to be mapped", 10.0)
+        self.app = wait_until(self._find_application, "the window in the accessibility tree", 10.0)
+        # The window manager frames the window, then the program fits its frame: wait for both.
+        wait_until(lambda: self.frame_extents() is not None, "the frame")
+        self._settle()
+
+    def _find_window(self):
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
+                              str(self.process.pid), "--name", "^Zarno$"],
+                             env=self.session.env, capture_output=True, text=True).stdout.split()
+        return out[0] if out else None
+
+    def _find_application(self):
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in desktop:
+            try:
+                if app and app.get_process_id() == self.process.pid and app.childCount > 0:
+                    return app
+            except Exception:
+                continue
+        return None
+
+    def _settle(self):
+        last = None
+        for _ in range(40):
+            now = (self.frame(), self.client())
+            if now == last:
+                return
+            last = now
+            time.sleep(0.1)
+
+    # --- geometry, from the X server -----------------------------------------------------
+
+    def client(self):
+        """The client area: x, y, width, height in screen pixels."""
+        out = self.session.run(["xwininfo", "-id", self.window])
+        field = lambda label: int(re.search(label + r":\s+(-?\d+)", out).group(1))
+        return (field("Absolute upper-left X"), field("Absolute upper-left Y"),
+                field("Width"), field("Height"))
+
+    def frame_extents(self):
+        out = self.session.run(["xprop", "-id", self.window, "_NET_FRAME_EXTENTS"])
+        numbers = re.findall(r"\d+", out.split("=", 1)[-1]) if "=" in out else []
+        return tuple(int(n) for n in numbers) if len(numbers) == 4 else None
+
+    def frame(self):
+        """The frame that the window manager drew: x, y, width, height."""
+        left, right, top, bottom = self.frame_extents()
+        x, y, w, h = self.client()
+        return (x - left, y - top, w + left + right, h + top + bottom)
+
+    def to_screen(self, x, y):
+        """A point of Panel3 (the control table's coordinates) on the screen."""
+        cx, cy, _, _ = self.client()
+        return (cx + round((CLIENT_PANEL[0] + x) * self.scale),
+                cy + round((CLIENT_PANEL[1] + y) * self.scale))
+
+    # --- input ---------------------------------------------------------------------------
+
+    def activate(self):
+        self.session.run(["xdotool", "windowactivate", "--sync", self.window])
+
+    def click(self, x, y):
+        """A left click at a point of Panel3."""
+        self.click_screen(*self.to_screen(x, y))
+
+    def click_screen(self, sx, sy):
+        # The X server handles the move before the button, so no --sync is needed (it would
+        # wait forever when the pointer is already there).
+        self.session.run(["xdotool", "mousemove", str(sx), str(sy), "click", "1"])
+
+    def key(self, *keys):
+        self.activate()
+        self.session.run(["xdotool", "key", "--clearmodifiers", *keys])
+
+    def resize(self, width, height):
+        self.session.run(["xdotool", "windowsize", "--sync", self.window, str(width), str(height)])
+
+    def close_by_window_manager(self):
+        self.session.run(["wmctrl", "-i", "-c", self.window])
+
+    # --- what the window shows, through AT-SPI ------------------------------------------
+
+    def _accessibles(self):
+        """Every accessible below the window. The tree never changes after start-up, so it is
+        walked once; what the accessibles show is read afresh each time."""
+        if not hasattr(self, "_tree"):
+            found = []
+
+            def walk(accessible):
+                for child in accessible:
+                    if child is not None:
+                        found.append(child)
+                        walk(child)
+
+            walk(self.app)
+            self._tree = found
+            self._named = {(a.getRoleName(), a.name): a for a in found}
+        return self._tree
+
+    def controls(self):
+        controls = []
+        for accessible in self._accessibles():
+            accessible.clearCache()
+            controls.append(Control(accessible))
+        return controls
+
+    def _fresh(self, role, name):
+        """The accessible of that role and name, its cached values dropped."""
+        self._accessibles()
+        accessible = self._named[(role, name)]
+        accessible.clearCache()
+        return accessible
+
+    def find(self, role, name):
+        return Control(self._fresh(role, name))
+
+    def boxes(self):
+        """Number → (enabled, checked) of each number box."""
+        result = {}
+        for n in range(1, 50):
+            states = self._fresh("check box", str(n)).getState()
+            result[n] = (states.contains(pyatspi.STATE_ENABLED),
+                         states.contains(pyatspi.STATE_CHECKED))
+        return result
+
+    def checked(self):
+        return sorted(n for n, (_, checked) in self.boxes().items() if checked)
+
+    def enabled_boxes(self):
+        return sum(1 for enabled, _ in self.boxes().values() if enabled)
+
+    def focused_box(self):
+        for n in range(1, 50):
+            if self._fresh("check box", str(n)).getState().contains(pyatspi.STATE_FOCUSED):
+                return n
+        return None
+
+    def row(self, label):
+        return [self._fresh("text", f"{label} Zahl {i}").queryText().getText(0, -1)
+                for i in range(1, 7)]
+
+    def title(self):
+        return self.session.run(["xdotool", "getwindowname", self.window]).strip()
+
+    def screenshot(self, path):
+        """Saves the framed window as the screen shows it, and returns the image."""
+        from PIL import ImageGrab
+        x, y, w, h = self.frame()
+        image = ImageGrab.grab(bbox=(x, y, x + w, y + h), xdisplay=self.session.env["DISPLAY"])
+        image.save(path)
+        return image
+
+    # --- the end -------------------------------------------------------------------------
+
+    def wait_exit(self, timeout):
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def kill(self):
+        if self.process.poll() is None:
+            os.killpg(self.process.pid, 9)
+            self.process.wait()
