@@ -7,6 +7,7 @@ int main(int argc, char *argv[])
     // The program takes no arguments: Qt sees only the program's name.
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication application(qtArgc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral(ZARNO_APP_ID));
     TForm1 Form1;
     Form1.show();
     application.exec();

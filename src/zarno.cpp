@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -71,6 +72,7 @@ TForm1::TForm1(RandomWords words, QWidget *parent) : QWidget(parent), Random(std
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Zarno"));
+    setWindowIcon(QIcon(QStringLiteral(":/" ZARNO_APP_ID ".png")));
     setStyle(LayoutStyle());
     setFont(LayoutFont(SmallFontPixels));
     setBackgroundRole(QPalette::Button);

@@ -121,6 +121,7 @@ class FormTest : public QObject
         TForm1 form(SeededWords(1));
         SHOW_FORM(form);
         QCOMPARE(form.windowTitle(), QStringLiteral("Zarno"));
+        QCOMPARE(form.windowIcon().availableSizes(), QList<QSize>{QSize(48, 48)});
         // No window manager here, so the client area is the outer size.
         QCOMPARE(form.size(), QSize(713, 409));
         QCOMPARE(form.frameGeometry().topLeft(), QPoint(200, 133));

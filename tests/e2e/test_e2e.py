@@ -53,11 +53,16 @@ class ZarnoTestCase(unittest.TestCase):
 
     def setUp(self):
         from zarno_window import ZarnoWindow
-        self.window = ZarnoWindow(SESSION, BINARY, self.scale)
+        log = os.path.join(ARTIFACTS, self.id().split(".", 1)[1] + ".stderr.log")
+        self.window = ZarnoWindow(SESSION, BINARY, log, self.scale)
         self.window.activate()
 
     def tearDown(self):
         self.window.kill()
+        said = self.window.log()
+        # A sanitizer report, or anything else the program complains about, fails the test.
+        for marker in ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"):
+            self.assertNotIn(marker, said, f"see {self.window.log_path}")
 
     def click_box(self, n):
         self.window.click(*centre("check box", str(n)))

@@ -40,15 +40,16 @@ class Control:
 
 
 class ZarnoWindow:
-    def __init__(self, session, binary, scale=None):
+    def __init__(self, session, binary, log_path, scale=None):
         self.session = session
         self.scale = float(scale) if scale else 1.0
         env = dict(session.env)
         if scale:
             env["QT_SCALE_FACTOR"] = str(scale)
-        self.process = subprocess.Popen([binary], env=env, start_new_session=True,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                                        text=True)
+        self.log_path = log_path
+        with open(log_path, "w") as log:  # what the program says on its standard error
+            self.process = subprocess.Popen([binary], env=env, start_new_session=True,
+                                            stdout=log, stderr=subprocess.STDOUT)
         self.window = wait_until(self._find_window, "the window to be mapped", 10.0)
         self.app = wait_until(self._find_application, "the window in the accessibility tree", 10.0)
         # The window manager frames the window, then the program fits its frame: wait for both.
@@ -209,6 +210,10 @@ class ZarnoWindow:
             return self.process.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
             return None
+
+    def log(self):
+        with open(self.log_path, errors="replace") as log:
+            return log.read()
 
     def kill(self):
         if self.process.poll() is None:
