@@ -25,4 +25,5 @@ BUILD_PACKAGES=(cmake make g++ qt6-base-dev fonts-liberation2)
 # What the tests need besides: an X server, a window manager, the accessibility bus and
 # the tools that drive and read the window from outside.
 TEST_PACKAGES=(xvfb openbox xdotool wmctrl x11-utils dbus-daemon libglib2.0-bin at-spi2-core
-               python3 python3-pyatspi python3-pil desktop-file-utils appstream dpkg-dev file)
+               python3 python3-pyatspi python3-pil desktop-file-utils appstream dpkg-dev file
+               libbenchmark-dev)

@@ -13,7 +13,7 @@ for build in test asan; do
     [ "$build" = asan ] && sanitize=ON
     echo "== build-$build (sanitizers: $sanitize)"
     cmake -S . -B "build-$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARNO_SANITIZE="$sanitize" \
-        -DZARNO_WARNINGS_AS_ERRORS=ON -DZARNO_REQUIRE_E2E=ON
+        -DZARNO_WARNINGS_AS_ERRORS=ON -DZARNO_REQUIRE_E2E=ON -DZARNO_BENCHMARKS=ON
     cmake --build "build-$build" --parallel "$(nproc)"
     ctest --test-dir "build-$build" --output-on-failure --timeout 900
 done

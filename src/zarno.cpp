@@ -7,6 +7,8 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,6 +32,7 @@ QFont LayoutFont(int pixels)
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixels);
     font.setWeight(QFont::Normal);
+    font.setStyleStrategy(QFont::NoFontMerging);
     return font;
 }
 
@@ -43,6 +46,26 @@ QStyle *LayoutStyle()
         style->setParent(qApp);
     }
     return style;
+}
+
+// The close glyph beside "S&chließen", drawn here: looking it up in the icon themes would
+// cost a fifth of the start-up.
+QIcon CloseGlyph()
+{
+    QIcon icon;
+    for (const int size : {16, 32}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(0x20, 0x20, 0x20), size / 8.0, Qt::SolidLine, Qt::RoundCap));
+        const qreal near = size * 0.25, far = size * 0.75;
+        painter.drawLine(QPointF(near, near), QPointF(far, far));
+        painter.drawLine(QPointF(far, near), QPointF(near, far));
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
 }
 
 // Creates a child control of parent in its place, named as the layout names it.
@@ -152,7 +175,7 @@ void TForm1::BuildControls()
 
     BitBtn1 = Place<QPushButton>(Panel3, QStringLiteral("BitBtn1"), {{568, 304}, ButtonSize},
                                  QStringLiteral("S&chließen"));
-    BitBtn1->setIcon(LayoutStyle()->standardIcon(QStyle::SP_DialogCloseButton));
+    BitBtn1->setIcon(CloseGlyph());
     connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
 
     // Nothing reads this group: every draw draws once, whichever item is selected.

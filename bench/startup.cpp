@@ -1,0 +1,79 @@
+// Start-up harness: shows the full Zarno window ("form"), an empty top-level QWidget of the
+// same size ("empty"), or that empty window with one line of text ("label": the floor for a
+// window that shows any text at all), and quits as soon as its first frame is painted. It prints
+// the time from the moment the caller started it (ZARNO_BENCH_T0_NS, CLOCK_MONOTONIC) to that
+// frame.
+
+#include "zarno.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QWindow>
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <memory>
+
+namespace {
+
+std::int64_t MonotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
+}
+
+// Qt paints and flushes the whole window while it handles the first expose; the queued
+// call runs right after that, with the frame on the screen.
+class FirstFrame : public QObject
+{
+  public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = qobject_cast<QWindow *>(watched);
+        if (!Seen && event->type() == QEvent::Expose && window && window->isExposed()) {
+            Seen = true;
+            QMetaObject::invokeMethod(this, &FirstFrame::Done, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+  private:
+    void Done()
+    {
+        const std::int64_t now = MonotonicNs();
+        const QByteArray t0 = qgetenv("ZARNO_BENCH_T0_NS");
+        std::printf("first_frame_ns %lld\n",
+                    static_cast<long long>(t0.isEmpty() ? 0 : now - t0.toLongLong()));
+        std::fflush(stdout);
+        QCoreApplication::quit();
+    }
+
+    bool Seen = false;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const char *kind = argc > 1 ? argv[1] : "form";
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
+    std::unique_ptr<QWidget> window;
+    if (std::strcmp(kind, "form") == 0) {
+        window = std::make_unique<TForm1>();
+    } else {
+        window = std::make_unique<QWidget>();
+        window->setWindowTitle(QStringLiteral("Zarno"));
+        window->resize(TForm1::OuterSize);
+        window->move(TForm1::OuterPosition);
+        if (std::strcmp(kind, "label") == 0)
+            new QLabel(QStringLiteral("Zarno"), window.get());
+    }
+    FirstFrame firstFrame;
+    window->show();
+    window->windowHandle()->installEventFilter(&firstFrame);
+    return application.exec();
+}

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds Zarno's start-up harness and micro-benchmarks and runs them (docs/performance.md).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/packages.sh
+ensure_packages "${BUILD_PACKAGES[@]}" xvfb python3 libbenchmark-dev
+
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DZARNO_BENCHMARKS=ON
+cmake --build build-bench --parallel "$(nproc)" --target zarno_startup zarno_micro
+cmake --build build-bench --target bench
