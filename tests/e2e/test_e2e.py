@@ -4,9 +4,7 @@ Usage: test_e2e.py ZARNO_BINARY ARTIFACT_DIR
 Starts Xvfb, a session bus with the accessibility bus and openbox, runs the tests, saves a
 screenshot and the log to ARTIFACT_DIR, and ends every process it started."""
 
-import itertools
 import os
-import random
 import sys
 import unittest
 
@@ -60,7 +58,7 @@ class ZarnoTestCase(unittest.TestCase):
     def tearDown(self):
         self.window.kill()
         said = self.window.log()
-        # A sanitizer report, or anything else the program complains about, fails the test.
+        # A sanitizer report in what the program said fails the test.
         for marker in ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"):
             self.assertNotIn(marker, said, f"see {self.window.log_path}")
 
@@ -232,14 +230,12 @@ class Playing(ZarnoTestCase):
         self.click_box(1)
         self.click_button("Abschicken")
         self.wait(lambda: w.row("Ausgewählt:") == ["0", "0", "0", "0", "1", "49"], "picks")
-        seen = set()
         for _ in range(5):
             before = w.row("Gewinnzahlen:")
             self.click_button("Zahlen ziehen")
             row = self.wait(lambda: (r := w.row("Gewinnzahlen:")) != before and r, "a draw")
             self.assertEqual(len(set(row)), 6)
             self.assertEqual(row, sorted(row))
-            seen.update(row)
         self.assertEqual(w.row("Ausgewählt:"), ["0", "0", "0", "0", "1", "49"])
         self.assertEqual(w.checked(), [1, 49])
 
