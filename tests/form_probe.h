@@ -3,6 +3,7 @@
 // Drives a TForm1 the way a user does and reads back what it shows.
 
 #include "numbers.h"
+#include "scripted_words.h"
 #include "zarno.h"
 
 #include <QCheckBox>
@@ -15,18 +16,6 @@
 #include <cstdint>
 #include <utility>
 #include <vector>
-
-/// A generator that hands out the given words in turn, then fails the test if asked for more.
-inline RandomWords ScriptedWords(std::vector<std::uint32_t> words)
-{
-    return [words = std::move(words), next = std::size_t{0}]() mutable -> std::uint32_t {
-        if (next >= words.size()) {
-            QTest::qFail("the scripted generator ran out of words", __FILE__, __LINE__);
-            return 0;
-        }
-        return words[next++];
-    };
-}
 
 class FormProbe
 {

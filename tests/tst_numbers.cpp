@@ -1,6 +1,7 @@
 // The plain number logic: collecting picks, the unbiased mapping and the draw.
 
 #include "numbers.h"
+#include "scripted_words.h"
 
 #include <QTest>
 
@@ -9,24 +10,6 @@
 #include <vector>
 
 namespace {
-
-// Hands out the given words in turn and counts how many were taken.
-struct Script
-{
-    std::vector<std::uint32_t> words;
-    std::size_t taken = 0;
-
-    RandomWords Source()
-    {
-        return [this]() -> std::uint32_t {
-            if (taken >= words.size()) {
-                QTest::qFail("the script ran out of words", __FILE__, __LINE__);
-                return 0;
-            }
-            return words[taken++];
-        };
-    }
-};
 
 // The smallest 32-bit word that the mapping to 0 … 48 must reject.
 constexpr std::uint64_t FirstRejected32 = (std::uint64_t{1} << 32) / 49 * 49;
@@ -125,25 +108,26 @@ class NumbersTest : public QObject
 
     void randomIndexDrawsAgainForATailWord()
     {
-        Script script{{0xFFFFFFFF, static_cast<std::uint32_t>(FirstRejected32), 50}};
-        QCOMPARE(RandomIndex(script.Source(), 49), 1);
-        QCOMPARE(script.taken, std::size_t{3});
+        std::size_t taken = 0;
+        const RandomWords words =
+            ScriptedWords({0xFFFFFFFF, static_cast<std::uint32_t>(FirstRejected32), 50}, &taken);
+        QCOMPARE(RandomIndex(words, 49), 1);
+        QCOMPARE(taken, std::size_t{3});
     }
 
     void drawKeepsDrawOrder()
     {
-        Script script{{41, 6, 14, 32, 1, 27}};
-        const auto drawn = DrawSix(script.Source());
+        const auto drawn = DrawSix(ScriptedWords({41, 6, 14, 32, 1, 27}));
         QCOMPARE(PickList(drawn.begin(), drawn.end()), (PickList{42, 7, 15, 33, 2, 28}));
     }
 
     // A taken number is drawn again for the same slot until a free one comes up.
     void drawRedrawsATakenNumberForTheSameSlot()
     {
-        Script script{{0, 0, 49, 98, 48, 1, 1, 47, 2, 3}};
-        const auto drawn = DrawSix(script.Source());
+        std::size_t taken = 0;
+        const auto drawn = DrawSix(ScriptedWords({0, 0, 49, 98, 48, 1, 1, 47, 2, 3}, &taken));
         QCOMPARE(PickList(drawn.begin(), drawn.end()), (PickList{1, 49, 2, 48, 3, 4}));
-        QCOMPARE(script.taken, std::size_t{10});
+        QCOMPARE(taken, std::size_t{10});
     }
 
     void drawsAreDistinctAndInRange()
