@@ -12,6 +12,7 @@ import os
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 GOAL_RATIO = 1.15
@@ -34,14 +35,16 @@ def start_xvfb():
 
 def run_once(harness, kind, env):
     """Returns (milliseconds to the first frame, peak resident memory in MiB)."""
-    t0 = time.monotonic_ns()
-    process = subprocess.Popen([harness, kind], env=dict(env, ZARNO_BENCH_T0_NS=str(t0)),
-                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    out = process.stdout.read()
-    _, status, usage = os.wait4(process.pid, 0)
-    process.returncode = os.waitstatus_to_exitcode(status)
-    if process.returncode != 0 or "first_frame_ns" not in out:
-        sys.exit(f"{kind}: exit {process.returncode}, said {out!r}")
+    with tempfile.TemporaryFile(mode="w+") as errors:
+        t0 = time.monotonic_ns()
+        process = subprocess.Popen([harness, kind], env=dict(env, ZARNO_BENCH_T0_NS=str(t0)),
+                                   stdout=subprocess.PIPE, stderr=errors, text=True)
+        out = process.stdout.read()
+        _, status, usage = os.wait4(process.pid, 0)
+        code = os.waitstatus_to_exitcode(status)
+        if code != 0 or "first_frame_ns" not in out:
+            errors.seek(0)
+            sys.exit(f"{kind}: exit {code}, said {out!r}\n{errors.read()[-3000:]}")
     ns = int(out.split("first_frame_ns")[1].split()[0])
     return ns / 1e6, usage.ru_maxrss / 1024
 
