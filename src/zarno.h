@@ -31,7 +31,8 @@ class TForm1 : public QWidget
     /// How many clicks the number boxes have taken; the sixth locks them.
     std::uint8_t Clicks() const { return ClickCount; }
 
-    /// The client size, and the frame's place and size where a window manager draws one.
+    /// The window's outer size and place: the frame's where a window manager draws one,
+    /// the client area's where none does.
     static constexpr QSize OuterSize{713, 409};
     static constexpr QPoint OuterPosition{200, 133};
 
