@@ -13,10 +13,6 @@
 #include <QStringList>
 #include <QTest>
 
-#include <cstdint>
-#include <utility>
-#include <vector>
-
 class FormProbe
 {
   public:
