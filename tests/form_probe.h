@@ -13,6 +13,24 @@
 #include <QStringList>
 #include <QTest>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+/// The decimal texts of the numbers in text order (character by character, "15" before
+/// "2"), as a row of the window shows them.
+template <typename Numbers> QStringList InTextOrder(const Numbers &numbers)
+{
+    std::vector<std::string> texts;
+    for (int n : numbers)
+        texts.push_back(std::to_string(n));
+    std::sort(texts.begin(), texts.end());
+    QStringList row;
+    for (const auto &text : texts)
+        row << QString::fromStdString(text);
+    return row;
+}
+
 class FormProbe
 {
   public:

@@ -65,21 +65,6 @@ QString TextOf(const QWidget *w)
     return {};
 }
 
-QStringList AsTexts(const Numbers &numbers)
-{
-    QStringList texts;
-    for (int n : numbers)
-        texts << QString::number(n);
-    return texts;
-}
-
-QStringList TextOrdered(QStringList texts)
-{
-    std::sort(texts.begin(), texts.end(),
-              [](const QString &a, const QString &b) { return a.toStdString() < b.toStdString(); });
-    return texts;
-}
-
 // Every number in a row lies in 1 … 49, or is the 0 of an unfilled pick.
 bool RowHolds(const QStringList &row, int lowest)
 {
@@ -385,7 +370,7 @@ class FormTest : public QObject
             probe.Click(probe.Draw());
             const QStringList row = probe.DrawRow();
             const auto drawn = DrawSix(twin);
-            QCOMPARE(row, TextOrdered(AsTexts(Numbers(drawn.begin(), drawn.end()))));
+            QCOMPARE(row, InTextOrder(drawn));
             QVERIFY(RowHolds(row, 1));
             QCOMPARE(std::set<QString>(row.begin(), row.end()).size(), std::size_t{6});
             seen.insert(row.begin(), row.end());

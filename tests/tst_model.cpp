@@ -12,18 +12,6 @@
 
 namespace {
 
-QStringList TextOrder(const std::vector<int> &numbers)
-{
-    std::vector<std::string> texts;
-    for (int n : numbers)
-        texts.push_back(std::to_string(n));
-    std::sort(texts.begin(), texts.end()); // character by character
-    QStringList row;
-    for (const auto &t : texts)
-        row << QString::fromStdString(t);
-    return row;
-}
-
 // What the window must show, and how each user action changes it.
 struct Model
 {
@@ -54,7 +42,7 @@ struct Model
                 picks.push_back(n);
         }
         picks.resize(6, 0);
-        Picks = TextOrder(picks);
+        Picks = InTextOrder(picks);
         DrawEnabled = true;
     }
 
@@ -73,7 +61,7 @@ struct Model
             if (std::find(drawn.begin(), drawn.end(), candidate) == drawn.end())
                 drawn.push_back(candidate);
         }
-        Draw = TextOrder(drawn);
+        Draw = InTextOrder(drawn);
     }
 };
 

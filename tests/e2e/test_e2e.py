@@ -8,7 +8,7 @@ import os
 import sys
 import unittest
 
-from xsession import XSession
+from xsession import run_suite, wait_until
 
 BINARY = None
 ARTIFACTS = None
@@ -69,7 +69,6 @@ class ZarnoTestCase(unittest.TestCase):
         self.window.click(*centre("push button", name))
 
     def wait(self, condition, what):
-        from zarno_window import wait_until
         return wait_until(condition, what)
 
     def assert_layout(self):
@@ -272,39 +271,12 @@ class Closing(ZarnoTestCase):
 
 
 def main():
-    global BINARY, ARTIFACTS, SESSION
+    global BINARY, ARTIFACTS
     BINARY, ARTIFACTS = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     os.makedirs(ARTIFACTS, exist_ok=True)
-    log_path = os.path.join(ARTIFACTS, "e2e.log")
-    SESSION = XSession().start()
-    groups = [p.pid for p in SESSION.processes]
-    try:
-        os.environ.update(SESSION.env)  # the accessibility client joins this session's bus
-        with open(log_path, "w") as log:
-            suite = unittest.defaultTestLoader.loadTestsFromModule(sys.modules[__name__])
-            stream = Tee(sys.stderr, log)
-            result = unittest.TextTestRunner(stream=stream, verbosity=2).run(suite)
-    finally:
-        SESSION.stop()
-    left = SESSION.leftovers(groups)
+    status = run_suite(sys.modules[__name__], os.path.join(ARTIFACTS, "e2e.log"))
     print(f"artifacts: {ARTIFACTS}", file=sys.stderr)
-    if left:
-        print(f"processes left behind: {left}", file=sys.stderr)
-        return 1
-    return 0 if result.wasSuccessful() else 1
-
-
-class Tee:
-    def __init__(self, *streams):
-        self.streams = streams
-
-    def write(self, text):
-        for s in self.streams:
-            s.write(text)
-
-    def flush(self):
-        for s in self.streams:
-            s.flush()
+    return status
 
 
 if __name__ == "__main__":

@@ -5,8 +5,56 @@ by that group's id, pass or fail."""
 import os
 import signal
 import subprocess
+import sys
 import tempfile
 import time
+import unittest
+
+
+def wait_until(condition, what, timeout=5.0):
+    """Polls condition until it returns something true, and returns that."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(0.05)
+
+
+def run_suite(module, log_path):
+    """Runs the tests of module in a fresh session (set as module.SESSION), writing the
+    report to standard error and log_path; fails if any of the session's processes is left.
+    Returns the exit status."""
+    session = XSession().start()
+    module.SESSION = session
+    groups = [p.pid for p in session.processes]
+    try:
+        os.environ.update(session.env)  # an accessibility client joins this session's bus
+        with open(log_path, "w") as log:
+            suite = unittest.defaultTestLoader.loadTestsFromModule(module)
+            result = unittest.TextTestRunner(stream=_Tee(sys.stderr, log), verbosity=2).run(suite)
+    finally:
+        session.stop()
+    left = session.leftovers(groups)
+    if left:
+        print(f"processes left behind: {left}", file=sys.stderr)
+        return 1
+    return 0 if result.wasSuccessful() else 1
+
+
+class _Tee:
+    def __init__(self, *streams):
+        self.streams = streams
+
+    def write(self, text):
+        for s in self.streams:
+            s.write(text)
+
+    def flush(self):
+        for s in self.streams:
+            s.flush()
 
 
 class XSession:
@@ -45,11 +93,11 @@ class XSession:
 
         self._spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
                      "--address=unix:path=" + bus])
-        self._wait_for(lambda: os.path.exists(bus), "the session bus")
+        wait_until(lambda: os.path.exists(bus), "the session bus", 10.0)
         self._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
-        self._wait_for(self._accessibility_enabled, "the accessibility bus")
+        wait_until(self._accessibility_enabled, "the accessibility bus", 10.0)
         self._spawn(["openbox", "--sm-disable"])
-        self._wait_for(self._window_manager_running, "openbox")
+        wait_until(self._window_manager_running, "openbox", 10.0)
 
     def _accessibility_enabled(self):
         # Tell every toolkit that assistive technology listens, as a screen reader would.
@@ -70,15 +118,6 @@ class XSession:
                                    **kwargs)
         self.processes.append(process)
         return process
-
-    @staticmethod
-    def _wait_for(condition, what, timeout=10.0):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if condition():
-                return
-            time.sleep(0.05)
-        raise RuntimeError(f"{what} did not come up within {timeout} s")
 
     def run(self, argv, **kwargs):
         return subprocess.run(argv, env=self.env, capture_output=True, text=True, check=True,

@@ -8,18 +8,9 @@ import time
 
 import pyatspi
 
+from xsession import wait_until
+
 CLIENT_PANEL = (8, 8)  # Panel3's origin in the client area (Panel1 at 8, 8; Panel3 at 0, 0)
-
-
-def wait_until(condition, what, timeout=5.0):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out waiting for {what}")
-        time.sleep(0.05)
 
 
 class Control:
@@ -33,7 +24,6 @@ class Control:
         states = accessible.getState()
         self.enabled = states.contains(pyatspi.STATE_ENABLED)
         self.checked = states.contains(pyatspi.STATE_CHECKED)
-        self.focused = states.contains(pyatspi.STATE_FOCUSED)
         self.text = None
         if self.role == "text":
             self.text = accessible.queryText().getText(0, -1)

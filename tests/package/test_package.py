@@ -14,7 +14,7 @@ import unittest
 import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
-from xsession import XSession  # noqa: E402
+from xsession import run_suite  # noqa: E402
 
 BUILD = APP_ID = VERSION = ARTIFACTS = None
 SESSION = None
@@ -143,21 +143,10 @@ class DebianPackage(InstalledTree, unittest.TestCase):
 
 
 def main():
-    global BUILD, APP_ID, VERSION, ARTIFACTS, SESSION
+    global BUILD, APP_ID, VERSION, ARTIFACTS
     BUILD, APP_ID, VERSION, ARTIFACTS = sys.argv[1:5]
     os.makedirs(ARTIFACTS, exist_ok=True)
-    SESSION = XSession().start()
-    groups = [p.pid for p in SESSION.processes]
-    try:
-        os.environ.update(SESSION.env)
-        suite = unittest.defaultTestLoader.loadTestsFromModule(sys.modules[__name__])
-        result = unittest.TextTestRunner(verbosity=2).run(suite)
-    finally:
-        SESSION.stop()
-    if SESSION.leftovers(groups):
-        print("processes left behind", file=sys.stderr)
-        return 1
-    return 0 if result.wasSuccessful() else 1
+    return run_suite(sys.modules[__name__], os.path.join(ARTIFACTS, "package.log"))
 
 
 if __name__ == "__main__":
