@@ -44,9 +44,13 @@ RandomWords SeededWords(std::uint64_t seed)
     return [engine = std::mt19937(sequence)]() mutable -> std::uint32_t { return engine(); };
 }
 
-RandomWords ClockSeededWords()
+std::chrono::nanoseconds SystemTime()
 {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return SeededWords(static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+}
+
+RandomWords ClockSeededWords(const Clock &now)
+{
+    return SeededWords(static_cast<std::uint64_t>(now().count()));
 }

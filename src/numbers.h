@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -44,6 +45,12 @@ std::array<int, NumbersPerRow> DrawSix(const RandomWords &words);
 /// A pseudo-random generator started from seed: the same seed gives the same words.
 RandomWords SeededWords(std::uint64_t seed);
 
-/// A pseudo-random generator seeded from the current time at the clock's full resolution,
-/// so that two starts within the same second draw different sequences.
-RandomWords ClockSeededWords();
+/// A source of the current time, as the time since the epoch.
+using Clock = std::function<std::chrono::nanoseconds()>;
+
+/// The system clock at its full resolution.
+std::chrono::nanoseconds SystemTime();
+
+/// A pseudo-random generator seeded once, from one reading of now, at the clock's full
+/// resolution, so that two starts within the same second draw different sequences.
+RandomWords ClockSeededWords(const Clock &now = SystemTime);

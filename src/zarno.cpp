@@ -91,7 +91,8 @@ constexpr int ClicksToLock = 6;
 
 } // namespace
 
-TForm1::TForm1(RandomWords words, QWidget *parent) : QWidget(parent), Random(std::move(words))
+TForm1::TForm1(RandomWords words, Clock now, QWidget *parent)
+    : QWidget(parent), Random(std::move(words)), Now(std::move(now))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Zarno"));
@@ -105,7 +106,6 @@ TForm1::TForm1(RandomWords words, QWidget *parent) : QWidget(parent), Random(std
     BuildControls();
     FormCreate();
 }
-
 void TForm1::BuildControls()
 {
     const QFont large = LayoutFont(LargeFontPixels);
@@ -199,7 +199,7 @@ void TForm1::BuildControls()
 void TForm1::FormCreate()
 {
     if (!Random)
-        Random = ClockSeededWords();
+        Random = ClockSeededWords(Now);
     for (const NumberRow &row : {DrawRow(), PickRow()}) {
         for (QLineEdit *field : row)
             field->setAlignment(Qt::AlignCenter);

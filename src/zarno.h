@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 class QCheckBox;
 class QFrame;
@@ -26,7 +27,14 @@ class TForm1 : public QWidget
   public:
     /// Builds the window with every control in place and runs FormCreate.
     /// words replaces the clock-seeded generator; only tests pass one.
-    explicit TForm1(RandomWords words = {}, QWidget *parent = nullptr);
+    explicit TForm1(RandomWords words = {}, QWidget *parent = nullptr)
+        : TForm1(std::move(words), SystemTime, parent)
+    {
+    }
+
+    /// As above with the clock-seeded generator, reading the time from now instead of the
+    /// system clock; only tests pass one.
+    explicit TForm1(Clock now, QWidget *parent = nullptr) : TForm1({}, std::move(now), parent) {}
 
     /// How many clicks the number boxes have taken; the sixth locks them.
     std::uint8_t Clicks() const { return ClickCount; }
@@ -40,6 +48,8 @@ class TForm1 : public QWidget
     bool event(QEvent *event) override;
 
   private:
+    TForm1(RandomWords words, Clock now, QWidget *parent);
+
     void FormCreate();
     void CheckBoxClick();
     void Button2Click();
@@ -83,5 +93,6 @@ class TForm1 : public QWidget
     // 8 bits as in the game's rules; it stops at the lock, so it never wraps.
     std::uint8_t ClickCount = 0;
     RandomWords Random;
+    Clock Now; // read once, by FormCreate, to seed the generator
     bool FrameFitted = false;
 };

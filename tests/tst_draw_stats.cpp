@@ -2,11 +2,15 @@
 // through the generator and draw that the button uses, must be uniform in the numbers,
 // in the pairs, in each position of the draw order, and independent from draw to draw.
 
-#include "numbers.h"
+#include "scripted_words.h"
+#include "zarno.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -74,7 +78,7 @@ const Tally &DrawMany()
 {
     static const Tally tally = [] {
         Tally t;
-        const RandomWords words = SeededWords(Seed);
+        const RandomWords words = TestWords(Seed, 20 * Draws);
         std::array<bool, 50> previous{};
         for (int d = 0; d < Draws; ++d) {
             const auto drawn = DrawSix(words);
@@ -101,6 +105,21 @@ const Tally &DrawMany()
     return tally;
 }
 
+// Pearson's X² over the 49 numbers of draws. Six numbers drawn without replacement make the
+// counts negatively correlated: X² · 48/43 is χ² with 48 degrees of freedom
+// (Genest, Lockhart and Stephens, "χ² and the Lottery", The Statistician 51, 2002).
+bool NumbersAreUniform(const std::array<long, 50> &numbers, long draws, const char *what)
+{
+    const double expected = 6.0 * draws / 49;
+    double x2 = 0;
+    for (int n = 1; n <= 49; ++n)
+        x2 += std::pow(numbers[static_cast<std::size_t>(n)] - expected, 2) / expected;
+    const double corrected = x2 * 48 / 43;
+    const double p = ChiSquareP(corrected, 48);
+    qInfo("%s: X² = %.2f, X²·48/43 = %.2f, df 48, p = %.4f", what, x2, corrected, p);
+    return p > Level;
+}
+
 } // namespace
 
 class DrawStatsTest : public QObject
@@ -110,20 +129,32 @@ class DrawStatsTest : public QObject
   private slots:
     void initTestCase() { DrawMany(); }
 
-    // Pearson's X² over the 49 numbers. Six numbers drawn without replacement make the counts
-    // negatively correlated: X² · 48/43 is χ² with 48 degrees of freedom
-    // (Genest, Lockhart and Stephens, "χ² and the Lottery", The Statistician 51, 2002).
-    void numbersAreUniform()
+    void numbersAreUniform() { QVERIFY(NumbersAreUniform(DrawMany().numbers, Draws, "numbers")); }
+
+    // The same for the window's own generator, seeded from its clock (set here, so that the
+    // run repeats), as the numbers shown after each press of "Zahlen ziehen".
+    void windowDrawsAreUniform()
     {
-        const double expected = 6.0 * Draws / 49;
-        double x2 = 0;
-        for (int n = 1; n <= 49; ++n)
-            x2 +=
-                std::pow(DrawMany().numbers[static_cast<std::size_t>(n)] - expected, 2) / expected;
-        const double corrected = x2 * 48 / 43;
-        const double p = ChiSquareP(corrected, 48);
-        qInfo("numbers: X² = %.2f, X²·48/43 = %.2f, df 48, p = %.4f", x2, corrected, p);
-        QVERIFY(p > Level);
+        constexpr long WindowDraws = 200000;
+        TForm1 form(Clock([] { return std::chrono::nanoseconds(1797400000123456789); }));
+        auto *submit = form.findChild<QPushButton *>(QStringLiteral("Button2"));
+        auto *draw = form.findChild<QPushButton *>(QStringLiteral("Button1"));
+        QVERIFY(submit && draw);
+        submit->click();
+        std::array<QLineEdit *, 6> row{};
+        for (int i = 0; i < 6; ++i) {
+            row[static_cast<std::size_t>(i)] =
+                form.findChild<QLineEdit *>(QStringLiteral("Edit%1").arg(i + 1));
+            QVERIFY(row[static_cast<std::size_t>(i)]);
+        }
+        std::array<long, 50> numbers{};
+        for (long d = 0; d < WindowDraws; ++d) {
+            draw->click();
+            for (const QLineEdit *field : row)
+                ++numbers[static_cast<std::size_t>(field->text().toInt())];
+        }
+        QCOMPARE(numbers[0], 0L);
+        QVERIFY(NumbersAreUniform(numbers, WindowDraws, "window's numbers"));
     }
 
     // The 1,176 pair counts. Their covariance splits (Johnson scheme J(49, 2)) into a part of
@@ -221,5 +252,5 @@ class DrawStatsTest : public QObject
     }
 };
 
-QTEST_GUILESS_MAIN(DrawStatsTest)
+QTEST_MAIN(DrawStatsTest)
 #include "tst_draw_stats.moc"

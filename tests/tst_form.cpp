@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 
 using Numbers = QList<int>;
@@ -103,7 +104,7 @@ class FormTest : public QObject
   private slots:
     void layoutMatchesTheTable()
     {
-        TForm1 form(SeededWords(1));
+        TForm1 form(TestWords(1));
         SHOW_FORM(form);
         QCOMPARE(form.windowTitle(), QStringLiteral("Zarno"));
         QCOMPARE(form.windowIcon().availableSizes(), QList<QSize>{QSize(48, 48)});
@@ -141,7 +142,7 @@ class FormTest : public QObject
 
     void firstShowState()
     {
-        TForm1 form(SeededWords(1));
+        TForm1 form(TestWords(1));
         SHOW_FORM(form);
         FormProbe probe(form);
         QCOMPARE(probe.EnabledBoxes(), 49);
@@ -162,7 +163,7 @@ class FormTest : public QObject
 
     void tabFollowsTheTable()
     {
-        TForm1 form(SeededWords(1));
+        TForm1 form(TestWords(1));
         SHOW_FORM(form);
         FormProbe probe(form);
         auto walk = [&](int steps) {
@@ -243,7 +244,7 @@ class FormTest : public QObject
         QFETCH(Numbers, clicks);
         QFETCH(Numbers, checked);
         QFETCH(Way, way);
-        TForm1 form(SeededWords(1));
+        TForm1 form(TestWords(1));
         SHOW_FORM(form);
         FormProbe probe(form);
         for (int i = 0; i < clicks.size(); ++i) {
@@ -272,7 +273,7 @@ class FormTest : public QObject
     // A double click is two changes of the box, and each change counts once.
     void doubleClickCountsEachChange()
     {
-        TForm1 form(SeededWords(1));
+        TForm1 form(TestWords(1));
         SHOW_FORM(form);
         FormProbe probe(form);
         QSignalSpy changes(probe.Box(10), &QCheckBox::toggled);
@@ -282,10 +283,82 @@ class FormTest : public QObject
         QVERIFY(!probe.Box(10)->isChecked());
     }
 
+    // A press that ends off the box, beside it or on another box, changes no box: no click,
+    // however often it happens.
+    void pressReleasedElsewhereIsNoClick_data()
+    {
+        QTest::addColumn<int>("to");
+        QTest::newRow("released beside the box") << 0;
+        QTest::newRow("released on another box") << 18;
+    }
+    void pressReleasedElsewhereIsNoClick()
+    {
+        QFETCH(int, to);
+        TForm1 form(TestWords(1));
+        SHOW_FORM(form);
+        FormProbe probe(form);
+        QWindow *window = form.windowHandle();
+        QCheckBox *box = probe.Box(17);
+        const QPoint from = box->mapTo(&form, box->rect().center());
+        const QPoint release = to ? probe.Box(to)->mapTo(&form, probe.Box(to)->rect().center())
+                                  : box->mapTo(&form, QPoint(box->width() + 7, 8));
+        QVERIFY(!to || form.childAt(release) == probe.Box(to));
+        QVERIFY(to || form.childAt(release)->objectName() == QLatin1String("Panel3"));
+        for (int i = 0; i < 6; ++i) {
+            QTest::mousePress(window, Qt::LeftButton, {}, from);
+            QTest::mouseMove(window, (from + release) / 2);
+            QTest::mouseMove(window, release);
+            QTest::mouseRelease(window, Qt::LeftButton, {}, release);
+        }
+        QCOMPARE(form.Clicks(), std::uint8_t{0});
+        QVERIFY(probe.Checked().isEmpty());
+        QCOMPARE(probe.EnabledBoxes(), 49);
+        probe.ClickBox(17); // a whole click still counts
+        QCOMPARE(form.Clicks(), std::uint8_t{1});
+        QCOMPARE(probe.Checked(), Numbers{17});
+    }
+
+    // The window seeds its generator once, while it is created, from one reading of the clock
+    // at its full resolution, and every draw after that continues one sequence.
+    void generatorIsSeededOnceFromTheClock()
+    {
+        using namespace std::chrono;
+        // Twenty draws from a window whose clock reads start and then runs on.
+        auto drawRows = [](nanoseconds start, QStringList *rows) {
+            nanoseconds time = start;
+            int reads = 0;
+            TForm1 form(Clock([&] {
+                ++reads;
+                return time;
+            }));
+            QCOMPARE(reads, 1); // while the window is created, before it shows
+            SHOW_FORM(form);
+            FormProbe probe(form);
+            probe.Click(probe.Submit());
+            for (int i = 0; i < 20; ++i) {
+                time += milliseconds(7); // the generator must not look again
+                probe.Click(probe.Draw());
+                *rows << probe.DrawRow().join(QLatin1Char(','));
+            }
+            QCOMPARE(reads, 1);
+        };
+        const nanoseconds start = seconds(1797400000) + nanoseconds(123456789);
+        QStringList rows, nanosecondLater;
+        drawRows(start, &rows);
+        drawRows(start + nanoseconds(1), &nanosecondLater);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(rows.size(), 20);
+        const RandomWords twin = TestWords(static_cast<std::uint64_t>(start.count()));
+        for (const QString &row : rows)
+            QCOMPARE(row, InTextOrder(DrawSix(twin)).join(QLatin1Char(',')));
+        QVERIFY(nanosecondLater != rows); // two starts a nanosecond apart draw differently
+    }
+
     // Checking a box from code is not a click.
     void programmaticChangeIsNotAClick()
     {
-        TForm1 form(SeededWords(1));
+        TForm1 form(TestWords(1));
         SHOW_FORM(form);
         FormProbe probe(form);
         for (int n = 1; n <= 10; ++n)
@@ -310,7 +383,7 @@ class FormTest : public QObject
     {
         QFETCH(Numbers, ticked);
         QFETCH(QStringList, row);
-        TForm1 form(SeededWords(1));
+        TForm1 form(TestWords(1));
         SHOW_FORM(form);
         FormProbe probe(form);
         for (int n : ticked)
@@ -328,7 +401,7 @@ class FormTest : public QObject
     // Before the lock the user may change the boxes and submit again: the row follows them.
     void resubmitReplacesTheRow()
     {
-        TForm1 form(SeededWords(1));
+        TForm1 form(TestWords(1));
         SHOW_FORM(form);
         FormProbe probe(form);
         probe.ClickBox(20);
@@ -344,7 +417,7 @@ class FormTest : public QObject
     // The window lets no seventh box be checked; should one be, the row still has six slots.
     void surplusCheckedBoxesStayOutOfTheRow()
     {
-        TForm1 form(SeededWords(1));
+        TForm1 form(TestWords(1));
         SHOW_FORM(form);
         FormProbe probe(form);
         for (int n = 49; n >= 1; --n)
@@ -356,7 +429,7 @@ class FormTest : public QObject
     void drawsAreDistinctAndInTextOrder()
     {
         const std::uint64_t seed = 4242;
-        TForm1 form(SeededWords(seed));
+        TForm1 form(TestWords(seed));
         SHOW_FORM(form);
         FormProbe probe(form);
         for (int n : {8, 16, 24})
@@ -364,7 +437,7 @@ class FormTest : public QObject
         probe.Click(probe.Submit());
         const QStringList picks = probe.PickRow();
 
-        const RandomWords twin = SeededWords(seed); // the same sequence, drawn without the window
+        const RandomWords twin = TestWords(seed); // the same sequence, drawn without the window
         std::set<QString> seen;
         for (int i = 0; i < 300; ++i) {
             probe.Click(probe.Draw());
@@ -395,7 +468,7 @@ class FormTest : public QObject
 
     void settingChangesNoDraw()
     {
-        TForm1 once(SeededWords(99)), untilFour(SeededWords(99));
+        TForm1 once(TestWords(99)), untilFour(TestWords(99));
         SHOW_FORM(untilFour);
         FormProbe probe(untilFour);
         probe.ClickCaption(probe.Setting(1));
@@ -416,7 +489,7 @@ class FormTest : public QObject
     // the rows stay whole and valid and the lock holds.
     void keysOnEveryControlAreHarmless()
     {
-        TForm1 form(SeededWords(5));
+        TForm1 form(TestWords(5));
         SHOW_FORM(form);
         FormProbe probe(form);
         const Qt::Key keys[] = {Qt::Key_Space,  Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape,
@@ -457,7 +530,7 @@ class FormTest : public QObject
     void closingEndsTheEventLoop()
     {
         QFETCH(int, way);
-        TForm1 form(SeededWords(1));
+        TForm1 form(TestWords(1));
         SHOW_FORM(form);
         FormProbe probe(form);
         QTimer::singleShot(0, &form, [&] {
@@ -479,7 +552,7 @@ class FormTest : public QObject
     // Measured from the font and the style's metrics: every caption fits its control.
     void noCaptionIsCut()
     {
-        TForm1 form(SeededWords(1));
+        TForm1 form(TestWords(1));
         SHOW_FORM(form);
         for (QWidget *w : form.findChildren<QWidget *>()) {
             const QString family = QFontInfo(w->font()).family();
@@ -519,7 +592,7 @@ class FormTest : public QObject
 
     void resizeMovesNothing()
     {
-        TForm1 form(SeededWords(1));
+        TForm1 form(TestWords(1));
         SHOW_FORM(form);
         QHash<QString, QRect> before;
         const auto controls = form.findChildren<QWidget *>();

@@ -235,7 +235,7 @@ class ModelTest : public QObject
         long actions = 0, locks = 0, draws = 0;
         for (int s = 0; s < sequences; ++s) {
             const std::uint64_t formSeed = random();
-            TForm1 form(SeededWords(formSeed));
+            TForm1 form(TestWords(formSeed));
             Model model(formSeed);
             SHOW_FORM(form);
             Runner runner(form, model);
@@ -289,7 +289,7 @@ class ModelTest : public QObject
             for (int i = 0; i < length; ++i)
                 combinations *= 3;
             for (int code = 0; code < combinations; ++code) {
-                TForm1 form(SeededWords(1));
+                TForm1 form(TestWords(1));
                 Model model(1);
                 SHOW_FORM(form);
                 Runner runner(form, model);

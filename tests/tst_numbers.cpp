@@ -132,7 +132,7 @@ class NumbersTest : public QObject
 
     void drawsAreDistinctAndInRange()
     {
-        const RandomWords words = SeededWords(20261216);
+        const RandomWords words = TestWords(20261216);
         std::set<int> seen;
         for (int i = 0; i < 5000; ++i) {
             const auto drawn = DrawSix(words);
