@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -16,6 +17,7 @@
 #include <QStyleFactory>
 #include <QWindow>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -89,6 +91,32 @@ constexpr int GridTop = 24;
 constexpr int GridStep = 48;
 constexpr int ClicksToLock = 6;
 
+// The box that a key moves the focus to from box n, as in a calendar's grid of days: Up and
+// Down by a row, stopping at the top and bottom; Left and Right by one, on into the row
+// before or after, stopping at 1 and 49; Home and End to the row's ends; with Ctrl, to 1 and
+// 49. 0 for a key that does not move in the grid.
+int BoxAfterKey(int n, int key, Qt::KeyboardModifiers modifiers)
+{
+    const int rowStart = n - (n - 1) % GridColumns;
+    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
+    switch (key) {
+    case Qt::Key_Up:
+        return n > GridColumns ? n - GridColumns : n;
+    case Qt::Key_Down:
+        return n + GridColumns <= HighestNumber ? n + GridColumns : n;
+    case Qt::Key_Left:
+        return n > 1 ? n - 1 : n;
+    case Qt::Key_Right:
+        return n < HighestNumber ? n + 1 : n;
+    case Qt::Key_Home:
+        return ctrl ? 1 : rowStart;
+    case Qt::Key_End:
+        return ctrl ? HighestNumber : rowStart + GridColumns - 1;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 TForm1::TForm1(RandomWords words, Clock now, QWidget *parent)
@@ -128,6 +156,7 @@ void TForm1::BuildControls()
             {{GridLeft + GridStep * column, GridTop + GridStep * row}, NumberBoxSize}, text);
         box->setFont(large);
         connect(box, &QCheckBox::clicked, this, &TForm1::CheckBoxClick);
+        box->installEventFilter(this); // the grid's own arrow keys
         CheckBoxes[static_cast<std::size_t>(n - 1)] = box;
     }
 
@@ -234,6 +263,27 @@ void TForm1::Button1Click()
     for (const int number : DrawSix(Random))
         ListBox1.Add(std::to_string(number));
     ShowSix(ListBox1, DrawRow());
+}
+
+// Arrow keys, Home and End move the focus through the grid as a grid, instead of along the
+// Tab order as buttons do by default. They only move: space still ticks and counts.
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto found = std::find(CheckBoxes.begin(), CheckBoxes.end(), watched);
+    if (found == CheckBoxes.end())
+        return QWidget::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const int from = static_cast<int>(found - CheckBoxes.begin()) + 1;
+    const int to = BoxAfterKey(from, key->key(), key->modifiers());
+    if (to == 0)
+        return QWidget::eventFilter(watched, event);
+    if (to != from && CheckBox(to)->isEnabled()) {
+        window()->setAttribute(Qt::WA_KeyboardFocusChange); // show where the focus went
+        CheckBox(to)->setFocus(Qt::OtherFocusReason);
+    }
+    return true;
 }
 
 bool TForm1::event(QEvent *event)

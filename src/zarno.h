@@ -29,8 +29,7 @@ class TForm1 : public QWidget
     /// words replaces the clock-seeded generator; only tests pass one.
     explicit TForm1(RandomWords words = {}, QWidget *parent = nullptr)
         : TForm1(std::move(words), SystemTime, parent)
-    {
-    }
+    {}
 
     /// As above with the clock-seeded generator, reading the time from now instead of the
     /// system clock; only tests pass one.
@@ -46,6 +45,7 @@ class TForm1 : public QWidget
 
   protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     TForm1(RandomWords words, Clock now, QWidget *parent);

@@ -186,6 +186,69 @@ class FormTest : public QObject
         QCOMPARE(walk(52), expected);
         probe.Click(probe.Submit());
         QCOMPARE(walk(52).mid(49, 3), (QStringList{"Button2", "Button1", "BitBtn1"}));
+
+        // Shift+Tab walks the same order back.
+        probe.Box(3)->setFocus(Qt::TabFocusReason);
+        QStringList back;
+        for (int i = 0; i < 6; ++i) {
+            QTest::keyClick(form.windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+            back << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(back, (QStringList{"CheckBox2", "CheckBox1", "RadioGroup1Item0", "BitBtn1",
+                                    "Button1", "Button2"}));
+    }
+
+    // Arrow keys, Home and End move through the grid as a calendar's days: by row and column,
+    // on into the next row at a row's end, stopping at the grid's edges. They tick nothing.
+    void gridKeysMoveTheFocus_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("to");
+        const int none = Qt::NoModifier, ctrl = Qt::ControlModifier;
+        const struct
+        {
+            const char *name;
+            int from, key, modifiers, to;
+        } cases[] = {
+            {"Down from 1", 1, Qt::Key_Down, none, 8},
+            {"Down from 42", 42, Qt::Key_Down, none, 49},
+            {"Down stops in the bottom row", 45, Qt::Key_Down, none, 45},
+            {"Up from 32", 32, Qt::Key_Up, none, 25},
+            {"Up stops in the top row", 1, Qt::Key_Up, none, 1},
+            {"Right from 1", 1, Qt::Key_Right, none, 2},
+            {"Right at a row's end goes on", 7, Qt::Key_Right, none, 8},
+            {"Right stops at 49", 49, Qt::Key_Right, none, 49},
+            {"Left at a row's start goes back", 8, Qt::Key_Left, none, 7},
+            {"Left stops at 1", 1, Qt::Key_Left, none, 1},
+            {"keypad Down", 17, Qt::Key_Down, Qt::KeypadModifier, 24},
+            {"Home", 25, Qt::Key_Home, none, 22},
+            {"End", 25, Qt::Key_End, none, 28},
+            {"End at the row's end", 49, Qt::Key_End, none, 49},
+            {"Ctrl+Home", 25, Qt::Key_Home, ctrl, 1},
+            {"Ctrl+End", 1, Qt::Key_End, ctrl, 49},
+        };
+        for (const auto &c : cases)
+            QTest::newRow(c.name) << c.from << c.key << c.modifiers << c.to;
+    }
+    void gridKeysMoveTheFocus()
+    {
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, to);
+        TForm1 form(TestWords(1));
+        SHOW_FORM(form);
+        FormProbe probe(form);
+        probe.Box(from)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form.windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(QApplication::focusWidget(), probe.Box(to));
+        QCOMPARE(form.Clicks(), std::uint8_t{0});
+        QVERIFY(probe.Checked().isEmpty());
+        QTest::keyClick(form.windowHandle(), Qt::Key_Space); // space ticks where the focus is
+        QCOMPARE(probe.Checked(), Numbers{to});
+        QCOMPARE(form.Clicks(), std::uint8_t{1});
     }
 
     void typicalRun()
@@ -494,7 +557,8 @@ class FormTest : public QObject
         FormProbe probe(form);
         const Qt::Key keys[] = {Qt::Key_Space,  Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape,
                                 Qt::Key_Up,     Qt::Key_Down,   Qt::Key_Left,  Qt::Key_Right,
-                                Qt::Key_Delete, Qt::Key_A,      Qt::Key_1,     Qt::Key_Backtab};
+                                Qt::Key_Delete, Qt::Key_A,      Qt::Key_1,     Qt::Key_Backtab,
+                                Qt::Key_Home,   Qt::Key_End};
         QList<QWidget *> controls;
         for (QWidget *w : form.findChildren<QWidget *>()) {
             if (w->focusPolicy() != Qt::NoFocus)

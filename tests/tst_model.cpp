@@ -65,7 +65,59 @@ struct Model
     }
 };
 
-enum class Act { MouseBox, IndicatorBox, DoubleClickBox, SpaceOnBox, Submit, Draw, Setting, Tab };
+enum class Act {
+    MouseBox,
+    IndicatorBox,
+    DoubleClickBox,
+    SpaceOnBox,
+    Submit,
+    Draw,
+    Setting,
+    Tab,
+    GridKey
+};
+
+// The keys that move through the grid, and where each goes from box n: a row up or down
+// (stopping at the edges), one back or on (across rows, stopping at 1 and 49), to the row's
+// ends, and with Ctrl to the grid's ends.
+struct GridKey
+{
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char *name;
+};
+const GridKey GridKeys[] = {
+    {Qt::Key_Up, Qt::NoModifier, "Up"},
+    {Qt::Key_Down, Qt::NoModifier, "Down"},
+    {Qt::Key_Left, Qt::NoModifier, "Left"},
+    {Qt::Key_Right, Qt::NoModifier, "Right"},
+    {Qt::Key_Home, Qt::NoModifier, "Home"},
+    {Qt::Key_End, Qt::NoModifier, "End"},
+    {Qt::Key_Home, Qt::ControlModifier, "Ctrl+Home"},
+    {Qt::Key_End, Qt::ControlModifier, "Ctrl+End"},
+};
+int ExpectedBox(int n, int gridKey)
+{
+    const int row = (n - 1) / 7, column = (n - 1) % 7;
+    switch (gridKey) {
+    case 0:
+        return row == 0 ? n : n - 7;
+    case 1:
+        return row == 6 ? n : n + 7;
+    case 2:
+        return std::max(1, n - 1);
+    case 3:
+        return std::min(49, n + 1);
+    case 4:
+        return n - column;
+    case 5:
+        return n - column + 6;
+    case 6:
+        return 1;
+    default:
+        return 49;
+    }
+}
 
 struct Action
 {
@@ -76,6 +128,10 @@ struct Action
         static const char *names[] = {
             "mouse box",  "indicator box", "double click box", "space box",
             "Abschicken", "Zahlen ziehen", "Einstellung",      "Tab"};
+        if (act == Act::GridKey)
+            return QStringLiteral("%1 on box %2")
+                .arg(QLatin1String(GridKeys[arg % 8].name))
+                .arg(arg / 8);
         return QString::fromLatin1(names[static_cast<int>(act)]) +
                (act == Act::Submit || act == Act::Draw || act == Act::Tab
                     ? QString()
@@ -130,6 +186,27 @@ class Runner
             if (QWidget *focus = QApplication::focusWidget())
                 QTest::keyClick(focus, Qt::Key_Tab);
             break;
+        case Act::GridKey: {
+            // The key goes to whatever has the focus: box arg / 8 if it still takes focus.
+            const GridKey &k = GridKeys[a.arg % 8];
+            Probe.Box(a.arg / 8)->setFocus(Qt::OtherFocusReason);
+            QWidget *focus = QApplication::focusWidget();
+            if (!focus || focus->inherits("QRadioButton"))
+                return; // arrows there choose the other item; the setting has its own action
+            const QString name = focus->objectName();
+            const bool onBox = name.startsWith(QLatin1String("CheckBox"));
+            QTest::keyClick(Form.windowHandle(), k.key, k.modifiers);
+            if (onBox) {
+                const QString expected =
+                    QStringLiteral("CheckBox%1").arg(ExpectedBox(name.mid(8).toInt(), a.arg % 8));
+                QWidget *now = QApplication::focusWidget();
+                if (!now || now->objectName() != expected)
+                    FocusDiff =
+                        QStringLiteral("focus on %1, not %2")
+                            .arg(now ? now->objectName() : QStringLiteral("nothing"), expected);
+            }
+            break;
+        }
         }
     }
 
@@ -159,6 +236,8 @@ class Runner
         differ(QStringLiteral("Einstellung"), Probe.Setting(1)->isChecked(), M.Setting == 1);
         differ(QStringLiteral("Einstellung"), Probe.Setting(0)->isChecked(), M.Setting == 0);
         diffs << Invariants();
+        if (!FocusDiff.isEmpty())
+            diffs << FocusDiff;
         return diffs.join(QStringLiteral("; "));
     }
 
@@ -206,6 +285,7 @@ class Runner
     TForm1 &Form;
     FormProbe Probe;
     Model &M;
+    QString FocusDiff; // where a grid key left the focus, when it was not where it belongs
 };
 
 std::uint64_t SeedFromEnvironment(std::uint64_t fallback)
@@ -243,7 +323,7 @@ class ModelTest : public QObject
             const int length = 1 + below(20);
             for (int i = 0; i < length; ++i) {
                 // Boxes most often, so that many sequences reach the lock and go past it.
-                const int kind = below(20);
+                const int kind = below(23);
                 Action a{Act::Tab};
                 if (kind < 6)
                     a = {Act::MouseBox, 1 + below(49)};
@@ -259,6 +339,8 @@ class ModelTest : public QObject
                     a = {Act::Draw};
                 else if (kind < 18)
                     a = {Act::Setting, below(2)};
+                else if (kind >= 20)
+                    a = {Act::GridKey, 8 * (1 + below(49)) + below(8)};
                 runner.Apply(a);
                 done << a.Describe();
                 ++actions;

@@ -219,6 +219,18 @@ class Playing(ZarnoTestCase):
         self.assertEqual(w.checked(), [1, 3])
         self.assertEqual(w.enabled_boxes(), 0)
 
+    def test_walk_the_grid_by_arrow_keys(self):
+        w = self.window
+        self.wait(lambda: w.focused_box() == 1, "focus on box 1")
+        for key, steps, lands in (("Down", 6, 43), ("Right", 6, 49), ("Home", 1, 43),
+                                  ("ctrl+Home", 1, 1), ("ctrl+End", 1, 49)):
+            w.key(*[key] * steps)
+            self.wait(lambda: w.focused_box() == lands, f"focus on box {lands} after {key}")
+        self.assertEqual(w.checked(), [])  # moving ticks nothing
+        w.key("space")
+        self.wait(lambda: w.checked() == [49], "box 49 ticked")
+        self.assertEqual(w.enabled_boxes(), 49)
+
     def test_setting_and_draws_leave_picks_alone(self):
         w = self.window
         choice = w.find("radio button", "ziehen bis 4er")
