@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zarno developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Google Benchmark cases: the text-ordered list, the draw, and a full press of each button
 // on a real window (offscreen unless QT_QPA_PLATFORM says otherwise).
 

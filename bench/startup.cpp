@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zarno developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Start-up harness: shows the full Zarno window ("form"), an empty top-level QWidget of the
 // same size ("empty"), or that empty window with one line of text ("label": the floor for a
 // window that shows any text at all), and quits as soon as its first frame is painted. It prints

@@ -1,4 +1,8 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The Zarno developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Start-up and memory of the full Zarno window against an empty Qt window.
 
 Usage: startup.py HARNESS [--runs N] [--warmup N]

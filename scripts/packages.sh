@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Zarno developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs the Debian packages that a step needs, skipping those already there.
 # Sourced by the run and test scripts: `ensure_packages name …`.
 
@@ -22,8 +25,11 @@ ensure_packages() {
 # What building and running the program needs.
 BUILD_PACKAGES=(cmake make g++ qt6-base-dev fonts-liberation2)
 
+# What building the Debian package needs besides.
+PACKAGE_PACKAGES=(debhelper dpkg-dev file)
+
 # What the tests need besides: an X server, a window manager, the accessibility bus and
 # the tools that drive and read the window from outside.
 TEST_PACKAGES=(xvfb openbox xdotool wmctrl x11-utils dbus-daemon libglib2.0-bin at-spi2-core
-               python3 python3-pyatspi python3-pil desktop-file-utils appstream dpkg-dev file
-               libbenchmark-dev)
+               python3 python3-pyatspi python3-pil desktop-file-utils appstream
+               "${PACKAGE_PACKAGES[@]}" lintian reuse man-db libbenchmark-dev)

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Zarno developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds Zarno and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."

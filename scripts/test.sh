@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Zarno developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds Zarno with its tests, warnings as errors, and runs every test, twice: once as
 # shipped and once with sanitizers.
 set -euo pipefail

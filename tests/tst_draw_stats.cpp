@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zarno developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The draw tested as a number game's draw is tested: a million draws from a fixed seed,
 // through the generator and draw that the button uses, must be uniform in the numbers,
 // in the pairs, in each position of the draw order, and independent from draw to draw.

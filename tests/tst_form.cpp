@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zarno developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window driven the way a user drives it: mouse clicks and keys on a real TForm1.
 
 #include "form_probe.h"

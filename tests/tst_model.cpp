@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zarno developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A reference model of the window's rules, written from the rules alone, and a real TForm1
 // driven through many sequences of user actions: after every action the two must agree.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zarno developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Text order of the sorted number list, and showing six of its entries in a row.
 
 #include "number_list.h"

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Zarno developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """End-to-end tests of the built zarno binary in a private X session with a window manager.
 
 Usage: test_e2e.py ZARNO_BINARY ARTIFACT_DIR

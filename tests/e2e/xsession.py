@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Zarno developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """A private X session for end-to-end tests: Xvfb, a session bus with the accessibility
 bus, and openbox drawing frames. Every process runs in its own process group and is ended
 by that group's id, pass or fail."""
@@ -96,8 +99,15 @@ class XSession:
         wait_until(lambda: os.path.exists(bus), "the session bus", 10.0)
         self._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
         wait_until(self._accessibility_enabled, "the accessibility bus", 10.0)
-        self._spawn(["openbox", "--sm-disable"])
-        wait_until(self._window_manager_running, "openbox", 10.0)
+        # Now and then openbox fails to open a display that has just come up, says so and
+        # exits: start it again then.
+        for _ in range(3):
+            openbox = self._spawn(["openbox", "--sm-disable"])
+            wait_until(lambda: self._window_manager_running() or openbox.poll() is not None,
+                       "openbox", 10.0)
+            if self._window_manager_running():
+                return
+        raise RuntimeError("openbox did not start")
 
     def _accessibility_enabled(self):
         # Tell every toolkit that assistive technology listens, as a screen reader would.

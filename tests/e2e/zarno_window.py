@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Zarno developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The built zarno binary in an X session, driven and read only from outside: xdotool for
 the mouse and keys, the window manager for closing, AT-SPI for what the window shows."""
 

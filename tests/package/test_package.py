@@ -1,8 +1,12 @@
-"""Installs Zarno into a staging folder and builds its Debian package, then checks that every
-file is where the freedesktop conventions put it, that the metadata validates, and that the
-installed binary starts from its desktop entry and closes with status 0.
+# SPDX-FileCopyrightText: 2026 The Zarno developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 
-Usage: test_package.py BUILD_DIR APP_ID VERSION ARTIFACT_DIR"""
+"""Installs Zarno into a staging folder and builds its Debian package, then checks that every
+file is where the freedesktop conventions and Debian policy put it, that lintian, reuse and
+the validators find nothing, and that the installed binary starts from its desktop entry and
+closes with status 0.
+
+Usage: test_package.py SOURCE_DIR BUILD_DIR APP_ID VERSION ARTIFACT_DIR"""
 
 import configparser
 import os
@@ -16,19 +20,27 @@ import xml.etree.ElementTree as ElementTree
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
 from xsession import run_suite  # noqa: E402
 
-BUILD = APP_ID = VERSION = ARTIFACTS = None
+SOURCE = BUILD = APP_ID = VERSION = ARTIFACTS = None
 SESSION = None
 
 
-def installed_files(app_id):
+def installed_files(app_id, program="bin/zarno"):
     """Where the conventions put each file, under the prefix."""
     return {
-        "bin/zarno",
+        program,
         f"share/applications/{app_id}.desktop",
         f"share/metainfo/{app_id}.metainfo.xml",
         f"share/icons/hicolor/scalable/apps/{app_id}.svg",
         f"share/icons/hicolor/48x48/apps/{app_id}.png",
+        "share/man/man6/zarno.6",
     }
+
+
+def packaged_files(app_id):
+    """The package's files: the game where Debian keeps games, the manual page compressed,
+    the copyright file and the changelog."""
+    return (installed_files(app_id, "games/zarno") - {"share/man/man6/zarno.6"}) | {
+        "share/man/man6/zarno.6.gz", "share/doc/zarno/copyright", "share/doc/zarno/changelog.gz"}
 
 
 def files_below(root):
@@ -46,9 +58,9 @@ def run(*argv, **kwargs):
 class InstalledTree:
     """Checks shared by the staged install and the unpacked package."""
 
-    def check_tree(self, prefix):
-        self.assertEqual(files_below(prefix), installed_files(APP_ID))
-        self.assertTrue(os.access(os.path.join(prefix, "bin/zarno"), os.X_OK))
+    def check_tree(self, prefix, files, program):
+        self.assertEqual(files_below(prefix), files)
+        self.assertTrue(os.access(os.path.join(prefix, program), os.X_OK))
 
         from PIL import Image
         with Image.open(os.path.join(prefix, f"share/icons/hicolor/48x48/apps/{APP_ID}.png")) as png:
@@ -83,13 +95,16 @@ class InstalledTree:
         self.assertEqual(component.find("releases/release").get("version"), VERSION)
         self.assertIsNotNone(component.find("content_rating"))
         self.assertIsNotNone(component.find("screenshots/screenshot/image"))
+        self.assertEqual(component.findtext("project_license"), "GPL-3.0-or-later")
+        self.assertEqual(component.findtext("metadata_license"), "CC0-1.0")
         return entry
 
     def start_and_close(self, prefix, entry, tag):
         """Starts the program as its desktop entry says, with the installed bin/ on the PATH,
         and closes it with Alt+C: it must end with status 0."""
         from zarno_window import ZarnoWindow
-        binary = shutil.which(entry["Exec"], path=os.path.join(prefix, "bin"))
+        binary = shutil.which(entry["Exec"], path=os.pathsep.join(
+            os.path.join(prefix, folder) for folder in ("bin", "games")))
         self.assertIsNotNone(binary)
         window = ZarnoWindow(SESSION, binary, os.path.join(ARTIFACTS, f"{tag}.stderr.log"))
         try:
@@ -106,15 +121,33 @@ class StagedInstall(InstalledTree, unittest.TestCase):
             result = run("cmake", "--install", BUILD, "--prefix", "/usr",
                          env=dict(os.environ, DESTDIR=stage))
             self.assertEqual(result.returncode, 0, result.stderr)
-            entry = self.check_tree(os.path.join(stage, "usr"))
-            self.start_and_close(os.path.join(stage, "usr"), entry, "staged")
+            prefix = os.path.join(stage, "usr")
+            entry = self.check_tree(prefix, installed_files(APP_ID), "bin/zarno")
+            self.start_and_close(prefix, entry, "staged")
+
+            # The manual page renders without a warning from groff or man.
+            result = run("man", "--warnings", "-l", os.path.join(prefix, "share/man/man6/zarno.6"),
+                         env=dict(os.environ, MANWIDTH="80", MAN_KEEP_STDERR="1"))
+            self.assertEqual((result.returncode, result.stderr), (0, ""))
+            page = " ".join(result.stdout.split())
+            self.assertIn("zarno - six-from-forty-nine number game", page)
+            self.assertIn("takes no arguments", page)
+
+
+class Licensing(unittest.TestCase):
+    def test_every_file_says_its_licence(self):
+        result = run("reuse", "--root", SOURCE, "lint")
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        with open(os.path.join(SOURCE, "LICENSE")) as licence:
+            self.assertIn("GNU GENERAL PUBLIC LICENSE\n                       Version 3",
+                          licence.read())
 
 
 class DebianPackage(InstalledTree, unittest.TestCase):
     def test_package_fields_files_and_start(self):
         with tempfile.TemporaryDirectory() as out:
-            result = run("cpack", "-G", "DEB", "-B", out, cwd=BUILD)
-            self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+            result = run("bash", os.path.join(SOURCE, "scripts/package.sh"), out)
+            self.assertEqual(result.returncode, 0, result.stdout[-3000:] + result.stderr[-3000:])
             debs = [f for f in os.listdir(out) if f.endswith(".deb")]
             self.assertEqual(len(debs), 1, os.listdir(out))
             deb = os.path.join(out, debs[0])
@@ -126,7 +159,8 @@ class DebianPackage(InstalledTree, unittest.TestCase):
             self.assertEqual(field("Version"), VERSION)
             self.assertEqual(field("Section"), "games")
             self.assertIn("<", field("Maintainer"))
-            self.assertTrue(field("Description"))
+            description = field("Description").splitlines()
+            self.assertTrue(description and all(len(line) <= 80 for line in description))
             depends = {d.strip().split(" ")[0] for d in field("Depends").split(",")}
             for needed in ("libqt6core6", "libqt6gui6", "libqt6widgets6", "libc6",
                            "fonts-liberation2"):
@@ -134,17 +168,43 @@ class DebianPackage(InstalledTree, unittest.TestCase):
 
             listing = run("dpkg-deb", "-c", deb).stdout.splitlines()
             files = {line.split()[-1].lstrip("./") for line in listing if not line.startswith("d")}
-            self.assertEqual(files, {"usr/" + f for f in installed_files(APP_ID)})
+            self.assertEqual(files, {"usr/" + f for f in packaged_files(APP_ID)})
+
+            # No error or warning from lintian; what it only notes is listed in the log.
+            result = run("lintian", "--fail-on", "error,warning", "--info", "--pedantic", deb)
+            print(f"lintian: {result.stdout.strip() or 'no tags'}", file=sys.stderr)
+            self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+            self.assertEqual([line for line in result.stdout.splitlines()
+                              if line.startswith(("E:", "W:"))], [])
 
             root = os.path.join(out, "root")
             self.assertEqual(run("dpkg", "-x", deb, root).returncode, 0)
-            entry = self.check_tree(os.path.join(root, "usr"))
+            self.assert_hardened(os.path.join(root, "usr/games/zarno"))
+            with open(os.path.join(root, "usr/share/doc/zarno/copyright")) as copyright_file:
+                copyright_text = copyright_file.read()
+            self.assertTrue(copyright_text.startswith(
+                "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"))
+            self.assertIn("License: GPL-3.0-or-later", copyright_text)
+            entry = self.check_tree(os.path.join(root, "usr"), packaged_files(APP_ID),
+                                    "games/zarno")
             self.start_and_close(os.path.join(root, "usr"), entry, "package")
+
+    def assert_hardened(self, binary):
+        """Stripped, position-independent, full RELRO with immediate binding, and built with
+        the stack protector."""
+        self.assertIn("stripped", run("file", binary).stdout.replace("not stripped", ""))
+        header = run("readelf", "--file-header", "--program-headers", "--dynamic", "--wide",
+                     binary).stdout
+        self.assertIn("DYN (Position-Independent Executable file)", header)
+        self.assertIn("GNU_RELRO", header)
+        self.assertRegex(header, r"\(FLAGS\)\s+BIND_NOW")
+        self.assertRegex(header, r"FLAGS_1\)\s+Flags: NOW PIE")
+        self.assertIn("__stack_chk_fail", run("nm", "--dynamic", binary).stdout)
 
 
 def main():
-    global BUILD, APP_ID, VERSION, ARTIFACTS
-    BUILD, APP_ID, VERSION, ARTIFACTS = sys.argv[1:5]
+    global SOURCE, BUILD, APP_ID, VERSION, ARTIFACTS
+    SOURCE, BUILD, APP_ID, VERSION, ARTIFACTS = sys.argv[1:6]
     os.makedirs(ARTIFACTS, exist_ok=True)
     return run_suite(sys.modules[__name__], os.path.join(ARTIFACTS, "package.log"))
 
