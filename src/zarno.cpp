@@ -53,9 +53,9 @@ QStyle *LayoutStyle()
     return style;
 }
 
-// The close glyph beside "S&chließen", drawn here: looking it up in the icon themes would
-// cost a fifth of the start-up.
-QIcon CloseGlyph()
+// The close glyph beside "S&chließen", drawn here in the button's text colour: looking it up
+// in the icon themes would cost a fifth of the start-up.
+QIcon CloseGlyph(const QColor &colour)
 {
     QIcon icon;
     for (const int size : {16, 32}) {
@@ -63,7 +63,7 @@ QIcon CloseGlyph()
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(QColor(0x20, 0x20, 0x20), size / 8.0, Qt::SolidLine, Qt::RoundCap));
+        painter.setPen(QPen(colour, size / 8.0, Qt::SolidLine, Qt::RoundCap));
         const qreal near = size * 0.25, far = size * 0.75;
         painter.drawLine(QPointF(near, near), QPointF(far, far));
         painter.drawLine(QPointF(far, near), QPointF(near, far));
@@ -93,6 +93,15 @@ constexpr int GridLeft = 24;
 constexpr int GridTop = 24;
 constexpr int GridStep = 48;
 constexpr int ClicksToLock = 6;
+
+// A row as a screen reader says it: its label, then its numbers in the order shown.
+QString RowText(const QLabel *label, const NumberRow &row)
+{
+    QStringList numbers;
+    for (const QLineEdit *field : row)
+        numbers << field->text();
+    return label->text() + QLatin1Char(' ') + numbers.join(QStringLiteral(", "));
+}
 
 // The box that a key moves the focus to from box n, as in a calendar's grid of days: Up and
 // Down by a row, stopping at the top and bottom; Left and Right by one, on into the row
@@ -136,6 +145,7 @@ TForm1::TForm1(RandomWords words, Clock now, QWidget *parent)
     move(OuterPosition);
     BuildControls();
     FormCreate();
+    FollowPalette();
 }
 void TForm1::BuildControls()
 {
@@ -148,6 +158,9 @@ void TForm1::BuildControls()
     Panel1 = raisedPanel(Place<QFrame>(this, QStringLiteral("Panel1"), {{8, 8}, PanelSize}));
     // The two sorted lists that would sit here, under Panel3, are plain NumberLists.
     Panel3 = raisedPanel(Place<QFrame>(Panel1, QStringLiteral("Panel3"), {{0, 0}, PanelSize}));
+    ExposeAsWindow(this);
+    ExposeAsPane(Panel1);
+    ExposeAsPane(Panel3);
 
     // Children of Panel3 are created in tab order, which Qt's focus chain follows.
     for (int n = 1; n <= HighestNumber; ++n) {
@@ -176,7 +189,7 @@ void TForm1::BuildControls()
     auto placeFields = [&](std::initializer_list<FieldPlace> fields, const QString &rowName) {
         int position = 1;
         for (const FieldPlace &f : fields) {
-            QLineEdit *field = Place<QLineEdit>(
+            QLineEdit *field = Place<NumberField>(
                 Panel3, QStringLiteral("Edit") + QString::number(f.number), {f.place, FieldSize});
             field->setFont(large);
             field->setEnabled(false);
@@ -207,7 +220,6 @@ void TForm1::BuildControls()
 
     BitBtn1 = Place<QPushButton>(Panel3, QStringLiteral("BitBtn1"), {{568, 304}, ButtonSize},
                                  QStringLiteral("S&chließen"));
-    BitBtn1->setIcon(CloseGlyph());
     connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
 
     // Nothing reads this group: every draw draws once, whichever item is selected.
@@ -220,12 +232,14 @@ void TForm1::BuildControls()
         item->setChecked(i == 0);
     }
 
-    Label1 = Place<QLabel>(Panel3, QStringLiteral("Label1"), QRect(488, 32, 72, 16),
-                           QStringLiteral("Ausgewählt:"));
+    Label1 = Place<RowLabel>(Panel3, QStringLiteral("Label1"), QRect(488, 32, 72, 16),
+                             QStringLiteral("Ausgewählt:"));
     Label1->setFont(large);
-    Label2 = Place<QLabel>(Panel3, QStringLiteral("Label2"), QRect(488, 112, 86, 16),
-                           QStringLiteral("Gewinnzahlen:"));
+    Label2 = Place<RowLabel>(Panel3, QStringLiteral("Label2"), QRect(488, 112, 86, 16),
+                             QStringLiteral("Gewinnzahlen:"));
     Label2->setFont(large);
+    LabelRow(Label1, PickRow());
+    LabelRow(Label2, DrawRow());
 }
 
 void TForm1::FormCreate()
@@ -239,13 +253,75 @@ void TForm1::FormCreate()
     Button1->setEnabled(false);
 }
 
+// The rows are what the player reads, so their disabled fields keep the theme's text colour
+// on the window's colour: read-only, not greyed out. In the locked grid, the mark and the
+// number of a ticked box keep the text colours too, while the rest stays greyed. Every colour
+// is the theme's, and follows it when it changes.
+void TForm1::FollowPalette()
+{
+    const QPalette &theme = palette();
+    const QColor text = theme.color(QPalette::Active, QPalette::Text);
+    for (const NumberRow &row : {DrawRow(), PickRow()}) {
+        for (QLineEdit *field : row) {
+            QPalette p = field->palette();
+            p.setColor(QPalette::Disabled, QPalette::Text, text);
+            p.setColor(QPalette::Disabled, QPalette::Base,
+                       theme.color(QPalette::Active, QPalette::Window));
+            field->setPalette(p);
+        }
+    }
+    for (QCheckBox *box : CheckBoxes) {
+        QPalette p = box->palette();
+        p.setColor(QPalette::Disabled, QPalette::Text, text);
+        p.setColor(QPalette::Disabled, QPalette::WindowText,
+                   theme.color(box->isChecked() ? QPalette::Active : QPalette::Disabled,
+                               QPalette::WindowText));
+        box->setPalette(p);
+    }
+    BitBtn1->setIcon(CloseGlyph(theme.color(QPalette::Active, QPalette::ButtonText)));
+}
+
+void TForm1::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && BitBtn1) // not while the window is built
+        FollowPalette();
+}
+
 void TForm1::CheckBoxClick()
 {
     ++ClickCount;
     if (ClickCount == ClicksToLock) {
+        // Said first, so that a screen reader speaks it where the focus lands.
+        AnnouncePicks();
+        // The focus leaves the grid in one move, to the next step of the game, rather than
+        // hopping from box to box as each is disabled.
+        if (std::find(CheckBoxes.begin(), CheckBoxes.end(), focusWidget()) != CheckBoxes.end())
+            Button2->setFocus(Qt::OtherFocusReason);
         for (QCheckBox *box : CheckBoxes)
             box->setEnabled(false);
+        FollowPalette();
     }
+}
+
+// What "Abschicken" tells assistive technology: that the grid is locked and what is ticked,
+// and the picks row once shown, its numbers in the order shown.
+void TForm1::AnnouncePicks()
+{
+    QStringList said;
+    if (ClickCount >= ClicksToLock) {
+        QStringList ticked;
+        for (int n = 1; n <= HighestNumber; ++n) {
+            if (CheckBox(n)->isChecked())
+                ticked << QString::number(n);
+        }
+        said << QStringLiteral("Zahlen gesperrt nach sechs Klicks, angekreuzt: %1.")
+                    .arg(ticked.isEmpty() ? QStringLiteral("keine")
+                                          : ticked.join(QStringLiteral(", ")));
+    }
+    if (Submitted)
+        said << RowText(Label1, PickRow());
+    Announce(Button2, said.join(QLatin1Char(' ')));
 }
 
 void TForm1::Button2Click()
@@ -258,6 +334,8 @@ void TForm1::Button2Click()
         ListBox2.Add(std::to_string(pick));
     ShowSix(ListBox2, PickRow());
     Button1->setEnabled(true);
+    Submitted = true;
+    AnnouncePicks();
 }
 
 void TForm1::Button1Click()
@@ -266,6 +344,7 @@ void TForm1::Button1Click()
     for (const int number : DrawSix(Random))
         ListBox1.Add(std::to_string(number));
     ShowSix(ListBox1, DrawRow());
+    Announce(Button1, RowText(Label2, DrawRow()));
 }
 
 // Arrow keys, Home and End move the focus through the grid as a grid, instead of along the

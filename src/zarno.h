@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "form_accessibility.h"
 #include "number_list.h"
 #include "numbers.h"
 
@@ -15,7 +16,6 @@
 class QCheckBox;
 class QFrame;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -49,6 +49,7 @@ class TForm1 : public QWidget
   protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
   private:
     TForm1(RandomWords words, Clock now, QWidget *parent);
@@ -68,6 +69,8 @@ class TForm1 : public QWidget
 
     void BuildControls();
     void FitFrame();
+    void FollowPalette();
+    void AnnouncePicks();
 
     QFrame *Panel1 = nullptr;
     QPushButton *Button1 = nullptr;
@@ -88,13 +91,14 @@ class TForm1 : public QWidget
     QLineEdit *Edit10 = nullptr;
     QLineEdit *Edit11 = nullptr;
     QLineEdit *Edit12 = nullptr;
-    QLabel *Label1 = nullptr;
+    RowLabel *Label1 = nullptr;
     NumberList ListBox2; // orders the picks; a plain list that nobody sees
-    QLabel *Label2 = nullptr;
+    RowLabel *Label2 = nullptr;
     QGroupBox *RadioGroup1 = nullptr;
 
     // 8 bits as in the game's rules; it stops at the lock, so it never wraps.
     std::uint8_t ClickCount = 0;
+    bool Submitted = false; // whether "Abschicken" has shown the picks, for AnnouncePicks
     RandomWords Random;
     Clock Now; // read once, by FormCreate, to seed the generator
     bool FrameFitted = false;

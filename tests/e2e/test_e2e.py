@@ -11,6 +11,8 @@ import os
 import sys
 import unittest
 
+import pyatspi
+
 from xsession import run_suite, wait_until
 
 BINARY = None
@@ -27,9 +29,10 @@ def control_table():
     table.append(("push button", "Zahlen ziehen", (384, 104, 89, 25), False))
     table.append(("push button", "Schließen", (568, 304, 89, 25), True))
     for i in range(6):
-        table.append(("text", f"Ausgewählt: Zahl {i + 1}", (384 + 48 * i, 64, 33, 24), False))
+        table.append(("label", f"Ausgewählt: Zahl {i + 1}", (384 + 48 * i, 64, 33, 24), False))
         top = 145 if i == 0 else 144
-        table.append(("text", f"Gewinnzahlen: Zahl {i + 1}", (384 + 48 * i, top, 33, 24), False))
+        table.append(("label", f"Gewinnzahlen: Zahl {i + 1}", (384 + 48 * i, top, 33, 24),
+                      False))
     table.append(("label", "Ausgewählt:", (488, 32, 72, 16), True))
     table.append(("label", "Gewinnzahlen:", (488, 112, 86, 16), True))
     table.append(("panel", "Einstellung", (384, 208, 297, 73), True))
@@ -37,6 +40,7 @@ def control_table():
 
 
 TABLE = control_table()
+WINDOW_ROLES = {"frame", "window", "dialog", "alert"}
 PLACE = {(role, name): place for role, name, place, _ in TABLE}
 
 
@@ -100,14 +104,28 @@ class ZarnoTestCase(unittest.TestCase):
                 self.assertEqual(c.enabled, enabled)
                 if role == "check box":
                     self.assertFalse(c.checked)
-                if role == "text":
+                if " Zahl " in name:
                     self.assertEqual(c.text, "")
-        frames = [c.extents for c in read if c.role == "frame"]
-        self.assertEqual(len(frames), 2)  # Panel1 and Panel3
-        for fx, fy, fw, fh in frames:
+        # One window, "Zarno"; the two panels are panes within it, not windows of their own.
+        tree = w.tree()
+        self.assertEqual([(d, r, n) for d, r, n in tree if r in WINDOW_ROLES],
+                         [(0, "frame", "Zarno")])
+        panels = [c.extents for c in read if c.role == "panel" and c.extents[2:] == (681, 353)]
+        self.assertEqual(len(panels), 2)  # Panel1 and Panel3
+        for fx, fy, fw, fh in panels:
             self.assertLessEqual(abs(fx - ox - 8), tolerance)
             self.assertLessEqual(abs(fy - oy - 8), tolerance)
-            self.assertEqual((fw, fh), (681, 353))
+        # The fields are text to read, not to type into or focus, each labelled by its row.
+        for c in read:
+            if " Zahl " in c.name:
+                with self.subTest(field=c.name):
+                    self.assertEqual((c.enabled, c.editable, c.focusable, c.read_only),
+                                     (False, False, False, True))
+                    label = c.name.split(" ")[0]
+                    self.assertEqual(c.relations.get(pyatspi.RELATION_LABELLED_BY), [label])
+        for label in ("Ausgewählt:", "Gewinnzahlen:"):
+            self.assertEqual(controls[("label", label)].relations.get(pyatspi.RELATION_LABEL_FOR),
+                             sorted(f"{label} Zahl {i}" for i in range(1, 7)))
         self.assertTrue(controls[("radio button", "einmal ziehen")].checked)
         self.assertFalse(controls[("radio button", "ziehen bis 4er")].checked)
         # The sorted lists are nobody's business: nothing of them is in the tree.
@@ -122,8 +140,8 @@ class ZarnoTestCase(unittest.TestCase):
         s = self.window.scale
         checked = 0
         for role, name, (px, py, pw, ph), _ in TABLE:
-            if role not in ("check box", "label") or name == "1":  # box 1 has the focus frame
-                continue
+            if role not in ("check box", "label") or " Zahl " in name or name == "1":
+                continue  # captions without a border only; box 1 has the focus frame
             sx, sy = self.window.to_screen(px, py)
             right = sx - fx + round(pw * s) - 1
             column = [image.getpixel((right, sy - fy + j)) for j in range(round(ph * s))]

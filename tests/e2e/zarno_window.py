@@ -27,9 +27,21 @@ class Control:
         states = accessible.getState()
         self.enabled = states.contains(pyatspi.STATE_ENABLED)
         self.checked = states.contains(pyatspi.STATE_CHECKED)
+        self.editable = states.contains(pyatspi.STATE_EDITABLE)
+        self.focusable = states.contains(pyatspi.STATE_FOCUSABLE)
+        self.read_only = states.contains(pyatspi.STATE_READ_ONLY)
+        self.description = accessible.description
         self.text = None
-        if self.role == "text":
+        try:
             self.text = accessible.queryText().getText(0, -1)
+        except NotImplementedError:
+            pass
+        # Relation type → the names of its targets.
+        self.relations = {}
+        for relation in accessible.getRelationSet():
+            targets = self.relations.setdefault(relation.getRelationType(), [])
+            targets += [relation.getTarget(i).name for i in range(relation.getNTargets())]
+            targets.sort()
 
 
 class ZarnoWindow:
@@ -143,6 +155,19 @@ class ZarnoWindow:
             self._named = {(a.getRoleName(), a.name): a for a in found}
         return self._tree
 
+    def tree(self):
+        """(depth, role, name) of the window and every accessible below it, in tree order."""
+        found = []
+
+        def walk(accessible, depth):
+            for child in accessible:
+                if child is not None:
+                    found.append((depth, child.getRoleName(), child.name))
+                    walk(child, depth + 1)
+
+        walk(self.app, 0)
+        return found
+
     def controls(self):
         controls = []
         for accessible in self._accessibles():
@@ -182,7 +207,7 @@ class ZarnoWindow:
         return None
 
     def row(self, label):
-        return [self._fresh("text", f"{label} Zahl {i}").queryText().getText(0, -1)
+        return [self._fresh("label", f"{label} Zahl {i}").queryText().getText(0, -1)
                 for i in range(1, 7)]
 
     def title(self):
