@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <set>
 
 using Numbers = QList<int>;
@@ -632,6 +633,70 @@ class FormTest : public QObject
         probe.Click(probe.Draw());
         QCOMPARE(probe.Draw()->accessibleDescription(),
                  QStringLiteral("Gewinnzahlen: 15, 2, 28, 33, 42, 7"));
+    }
+
+    // The rows and the close glyph take their colours from the palette, and follow it when
+    // the theme changes: readable on light and dark alike.
+    void coloursFollowThePalette_data()
+    {
+        QTest::addColumn<QColor>("window");
+        QTest::addColumn<QColor>("text");
+        QTest::newRow("light") << QColor(0xef, 0xef, 0xef) << QColor(Qt::black);
+        QTest::newRow("dark") << QColor(0x2b, 0x2b, 0x2b) << QColor(0xf0, 0xf0, 0xf0);
+    }
+    void coloursFollowThePalette()
+    {
+        QFETCH(QColor, window);
+        QFETCH(QColor, text);
+        TForm1 form(TestWords(1));
+        SHOW_FORM(form);
+        FormProbe probe(form);
+        for (int n : {1, 2, 3, 4, 5, 6})
+            probe.ClickBox(n);
+        QPalette theme(text, window, window.lighter(), window.darker(), window.darker(120), text,
+                       text, window, window);
+        const QColor grey = QColor::fromRgbF((text.redF() + window.redF()) / 2,
+                                             (text.greenF() + window.greenF()) / 2,
+                                             (text.blueF() + window.blueF()) / 2);
+        for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+            theme.setColor(QPalette::Disabled, role, grey); // as themes grey out what is disabled
+        const QPalette before = QApplication::palette();
+        QApplication::setPalette(theme);
+        QTRY_COMPARE(form.palette().color(QPalette::Window), window); // as a theme change comes
+        auto luminance = [](const QColor &c) {
+            auto linear = [](qreal v) {
+                return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) +
+                   0.0722 * linear(c.blueF());
+        };
+        auto contrast = [&](const QColor &a, const QColor &b) {
+            const qreal la = luminance(a), lb = luminance(b);
+            return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+        };
+        const QPalette field = probe.Edit(7)->palette();
+        const qreal rows = contrast(field.color(QPalette::Disabled, QPalette::Text),
+                                    field.color(QPalette::Disabled, QPalette::Base));
+        const QPalette box = probe.Box(1)->palette();
+        const qreal number = contrast(box.color(QPalette::Disabled, QPalette::WindowText),
+                                      theme.color(QPalette::Window));
+        const QImage glyph = probe.Close()->icon().pixmap(16).toImage();
+        qreal cross = 0;
+        for (int y = 0; y < glyph.height(); ++y) {
+            for (int x = 0; x < glyph.width(); ++x) {
+                const QColor c = glyph.pixelColor(x, y);
+                if (c.alpha() == 255)
+                    cross = std::max(cross, contrast(c, theme.color(QPalette::Button)));
+            }
+        }
+        QApplication::setPalette(before);
+        // The theme's own colours, not ones kept from the palette before.
+        QCOMPARE(field.color(QPalette::Disabled, QPalette::Text), text);
+        QCOMPARE(field.color(QPalette::Disabled, QPalette::Base), window);
+        QCOMPARE(glyph.pixelColor(8, 8), text);
+        QVERIFY2(rows >= 7, qPrintable(QString::number(rows)));
+        QVERIFY2(number >= 4.5, qPrintable(QString::number(number)));
+        QVERIFY2(cross >= 3, qPrintable(QString::number(cross)));
     }
 
     void closingEndsTheEventLoop_data()

@@ -53,13 +53,37 @@ def text_order(numbers):
     return sorted(str(n) for n in numbers)
 
 
+def luminance(rgb):
+    """WCAG 2 relative luminance of an sRGB colour."""
+    def linear(c):
+        c /= 255
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (linear(c) for c in rgb[:3])
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    """WCAG 2 contrast ratio of two colours."""
+    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
+    return (la + 0.05) / (lb + 0.05)
+
+
+def ink(image, box):
+    """The background of a region (its most common colour) and the contrast of the ink that
+    stands out most from it: the core of a glyph or mark, as a reader sees it."""
+    pixels = list(image.crop(box).getdata())
+    background = max(set(pixels), key=pixels.count)
+    return background, max(contrast(p, background) for p in pixels)
+
+
 class ZarnoTestCase(unittest.TestCase):
     scale = None
+    environment = None
 
     def setUp(self):
         from zarno_window import ZarnoWindow
         log = os.path.join(ARTIFACTS, self.id().split(".", 1)[1] + ".stderr.log")
-        self.window = ZarnoWindow(SESSION, BINARY, log, self.scale)
+        self.window = ZarnoWindow(SESSION, BINARY, log, self.scale, self.environment)
         self.window.activate()
 
     def tearDown(self):
@@ -284,6 +308,65 @@ class Playing(ZarnoTestCase):
                 if key[0] in ("filler", "frame") and key[1] in ("Zarno", ""):
                     continue  # the window itself, and panels that the small window cuts
                 self.assertEqual(after[key], extents, key)
+
+
+class Legibility(ZarnoTestCase):
+    """After a game, measured from the pixels on the screen: the digits of the twelve fields,
+    and the marks and numbers of the ticked boxes in the locked grid."""
+    theme = "default"
+
+    def region(self, x, y, w, h):
+        """A region of Panel3 in the framed window's screenshot."""
+        fx, fy, _, _ = self.window.frame()
+        sx, sy = self.window.to_screen(x, y)
+        return (sx - fx, sy - fy, sx - fx + w, sy - fy + h)
+
+    def test_rows_and_ticked_boxes_read_clearly(self):
+        w = self.window
+        ticked = (3, 11, 19, 27, 35, 44)
+        shot = lambda tag: w.screenshot(os.path.join(ARTIFACTS, f"legible-{self.theme}-{tag}.png"))
+        # The indicator's inside, the caption beside it (the Windows style's metrics).
+        indicator = lambda n: self.region(*PLACE[("check box", str(n))][:2], 0, 0)[:2]
+        open_grid = shot("open").convert("RGB")
+        for n in ticked:
+            self.click_box(n)
+        self.wait(lambda: w.enabled_boxes() == 0, "the lock")
+        self.click_button("Abschicken")
+        self.click_button("Zahlen ziehen")
+        self.wait(lambda: "" not in w.row("Gewinnzahlen:"), "a draw")
+        image = shot("played").convert("RGB")
+        said = []
+        for name in [n for _, n, _, _ in TABLE if " Zahl " in n]:
+            x, y, fw, fh = PLACE[("label", name)]
+            _, ratio = ink(image, self.region(x + 3, y + 3, fw - 6, fh - 6))
+            said.append(f"{name} {ratio:.1f}")
+            self.assertGreaterEqual(ratio, 7.0, name)
+        for n in ticked:
+            x, y, _, _ = PLACE[("check box", str(n))]
+            inside = self.region(x + 3, y + 5, 7, 7)
+            background, mark = ink(image, inside)
+            _, caption = ink(image, self.region(x + 17, y, 16, 17))
+            said.append(f"box {n}: mark {mark:.1f}, number {caption:.1f}")
+            self.assertGreaterEqual(mark, 3.0, f"the mark of box {n}")
+            self.assertGreaterEqual(caption, 4.5, f"the number of box {n}")
+            # Still plainly locked: the indicator is no longer the open grid's.
+            open_background, _ = ink(open_grid, inside)
+            self.assertGreater(contrast(background, open_background), 1.05, f"box {n}")
+        x, y, _, _ = PLACE[("check box", "1")]
+        self.legibility = said
+        print(f"contrast ({self.theme}): " + "; ".join(said), file=sys.stderr)
+        return image
+
+
+class LegibilityDark(Legibility):
+    """The same under a dark desktop theme, given as GNOME gives it to Qt programs."""
+    theme = "dark"
+    environment = {"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": "Adwaita:dark"}
+
+    def test_rows_and_ticked_boxes_read_clearly(self):
+        image = super().test_rows_and_ticked_boxes_read_clearly()
+        background, _ = ink(image, self.region(300, 330, 60, 15))
+        self.assertLess(luminance(background), 0.2, "the dark theme is in effect")
 
 
 class Closing(ZarnoTestCase):

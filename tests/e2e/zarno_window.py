@@ -45,12 +45,13 @@ class Control:
 
 
 class ZarnoWindow:
-    def __init__(self, session, binary, log_path, scale=None):
+    def __init__(self, session, binary, log_path, scale=None, environment=None):
         self.session = session
         self.scale = float(scale) if scale else 1.0
         env = dict(session.env)
         if scale:
             env["QT_SCALE_FACTOR"] = str(scale)
+        env.update(environment or {})
         self.log_path = log_path
         with open(log_path, "w") as log:  # what the program says on its standard error
             self.process = subprocess.Popen([binary], env=env, start_new_session=True,
