@@ -369,6 +369,60 @@ class LegibilityDark(Legibility):
         self.assertLess(luminance(background), 0.2, "the dark theme is in effect")
 
 
+class ScreenReader(ZarnoTestCase):
+    """The game played by keyboard alone with Orca running: what it says at each step."""
+
+    def setUp(self):
+        from screen_reader import ScreenReader as Orca
+        self.orca = Orca(SESSION)
+        super().setUp()
+
+    def tearDown(self):
+        try:
+            super().tearDown()
+        finally:
+            self.orca.stop(os.path.join(ARTIFACTS, "orca-debug.log"))
+
+    def test_game_by_keyboard_is_spoken(self):
+        w, orca = self.window, self.orca
+        at = orca.wait_said(0, r"\b1\b", "check box", "not checked")  # box 1 has the focus
+        ticks = (("space", 1), ("Right", 2), ("space", 2), ("Down", 9), ("space", 9),
+                 ("ctrl+End", 49), ("space", 49), ("Home", 43), ("space", 43), ("Up", 36))
+        for key, box in ticks:
+            w.key(key)
+            if key == "space":
+                at = orca.wait_said(at, r"^checked$")
+            else:
+                at = orca.wait_said(at, rf"^{box}\b", "check box", "not checked")
+        self.assertEqual(w.enabled_boxes(), 49)
+        lock = at
+        w.key("space")  # the sixth click: the lock, and the focus on "Abschicken" at once
+        at = orca.wait_said(at, "Abschicken", "push button")
+        at = orca.wait_said(at - 1, "gesperrt", r"1, 2, 9, 36, 43, 49\b")
+        self.assertFalse([t for t in orca.said()[lock:at] if "check box" in t],
+                         "the focus hopped through the grid")
+        self.assertEqual(w.enabled_boxes(), 0)
+
+        w.key("space")  # Abschicken
+        picks = ", ".join(self.wait(lambda: "" not in (r := w.row("Ausgewählt:")) and r,
+                                    "the picks"))
+        self.assertEqual(picks, "1, 2, 36, 43, 49, 9")
+        at = orca.wait_said(at, "Ausgewählt: " + picks)
+        w.key("Tab")
+        at = orca.wait_said(at, "Zahlen ziehen", "push button")
+        w.key("space")
+        draw = ", ".join(self.wait(lambda: "" not in (r := w.row("Gewinnzahlen:")) and r,
+                                   "a draw"))
+        at = orca.wait_said(at, "Gewinnzahlen: " + draw)
+        # Said again on request: back to each button.
+        w.key("shift+Tab")
+        at = orca.wait_said(at, "Abschicken", "push button")
+        at = orca.wait_said(at - 1, "Ausgewählt: " + picks)
+        w.key("Tab")
+        at = orca.wait_said(at, "Zahlen ziehen", "push button")
+        orca.wait_said(at - 1, "Gewinnzahlen: " + draw)
+
+
 class Closing(ZarnoTestCase):
     def assert_ends_with_zero(self):
         self.assertEqual(self.window.wait_exit(2.0), 0)

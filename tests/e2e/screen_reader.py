@@ -1,0 +1,84 @@
+# SPDX-FileCopyrightText: 2026 The Zarno developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""Orca, Debian's screen reader, in the test's session: a private home and settings folder,
+and what it says read from its debug output (no audio is needed)."""
+
+import os
+import re
+import signal
+import subprocess
+import tempfile
+import threading
+
+from xsession import wait_until
+
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(?:\{.*)?$", re.MULTILINE)
+
+
+class ScreenReader:
+    def __init__(self, session):
+        self.home = tempfile.TemporaryDirectory(prefix="zarno-orca-")
+        home = self.home.name
+        env = dict(session.env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
+                   XDG_DATA_HOME=os.path.join(home, "data"),
+                   XDG_CACHE_HOME=os.path.join(home, "cache"))
+        # Orca writes its debug output through a buffer that a file would keep for kilobytes;
+        # to a terminal it writes each line at once. So it writes to a pseudo-terminal here.
+        self._master, self._terminal = os.openpty()
+        self._output = bytearray()
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
+        with open(os.path.join(home, "orca.out"), "w") as out:
+            self.process = subprocess.Popen(
+                ["orca", "--replace", "--user-prefs", os.path.join(home, "prefs"),
+                 "--debug-file", os.ttyname(self._terminal)],
+                env=env, start_new_session=True, stdout=out, stderr=subprocess.STDOUT)
+        try:
+            wait_until(self.said, "the screen reader to start", 20.0)
+        except AssertionError:
+            self.stop()
+            raise
+
+    def _read(self):
+        while True:
+            try:
+                chunk = os.read(self._master, 65536)
+            except OSError:
+                return
+            if not chunk:
+                return
+            self._output += chunk
+
+    def log(self):
+        return bytes(self._output).decode(errors="replace").replace("\r\n", "\n")
+
+    def said(self):
+        """Everything spoken so far, one utterance an item."""
+        return [m.group(1) for m in SPOKEN.finditer(self.log())]
+
+    def wait_said(self, since, *patterns, timeout=10.0):
+        """Waits until an utterance after the first `since` matches every pattern (regular
+        expressions, case-insensitive); returns the index after it."""
+        def found():
+            for i, text in enumerate(self.said()[since:], since):
+                if all(re.search(p, text, re.IGNORECASE) for p in patterns):
+                    return i + 1
+            return None
+        try:
+            return wait_until(found, f"the screen reader to say {patterns}", timeout)
+        except AssertionError as error:
+            raise AssertionError(f"{error}; it said: {self.said()[since:]}") from None
+
+    def stop(self, copy_log_to=None):
+        """Ends Orca by its process group, and keeps its debug output."""
+        if self.process.poll() is None:
+            os.killpg(self.process.pid, signal.SIGKILL)
+        self.process.wait()
+        os.close(self._terminal)
+        self._reader.join(5)
+        os.close(self._master)
+        if copy_log_to:
+            with open(copy_log_to, "w") as out:
+                out.write(self.log())
+        self.home.cleanup()
