@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -371,22 +372,90 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 bool TForm1::event(QEvent *event)
 {
     const bool handled = QWidget::event(event);
-    // A window manager tells that it has framed the window with the first move it makes.
-    if (!FrameFitted && event->type() == QEvent::Move && event->spontaneous()) {
-        FrameFitted = true;
-        FitFrame();
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+        // Moved or resized through the window manager, in the frame it was fitted for and
+        // not on the fit's own request: the user's doing, which stays as it is from then on.
+        if (event->spontaneous() && !FitRequested && !FittedFrame.isNull() && !FrameFits() &&
+            windowHandle()->frameMargins() == FittedFrame)
+            UserPlaced = true;
+        if (FitRequested && FrameFits())
+            FitRequested = false;
+        break;
+    case QEvent::Show:
+        // On Wayland the frame, where Qt draws it, is known once the window shows.
+        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+            ScheduleFit();
+        break;
+    default:
+        break;
     }
     return handled;
 }
 
-// The layout gives the outer size, frame included, but Qt sizes the client area; the frame
-// is known only once a window manager has drawn it, so the client shrinks by it then.
+bool TForm1::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)
+{
+    // X11 events after which the frame may have come or changed: the window mapped,
+    // reparented into a frame, configured, or a property (_NET_FRAME_EXTENTS) changed.
+    constexpr unsigned MapNotify = 19, ReparentNotify = 21, ConfigureNotify = 22,
+                       PropertyNotify = 28;
+    if (eventType == "xcb_generic_event_t") {
+        const unsigned type = *static_cast<const unsigned char *>(message) & 0x7fu;
+        if (type == MapNotify || type == ReparentNotify || type == ConfigureNotify ||
+            type == PropertyNotify)
+            ScheduleFit();
+    }
+    return QWidget::nativeEvent(eventType, message, result);
+}
+
+void TForm1::ScheduleFit()
+{
+    // After Qt has handled the event itself, so that it knows the new frame.
+    if (!FitPending) {
+        FitPending = true;
+        QTimer::singleShot(0, this, &TForm1::FitFrame);
+    }
+}
+
+bool TForm1::FrameFits() const
+{
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    return size() == OuterSize.shrunkBy(frame) &&
+           (!Placeable() || frameGeometry().topLeft() == OuterPosition);
+}
+
+bool TForm1::Placeable()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+// The layout gives the outer size and place, frame included, but Qt sizes and places the
+// client area; the frame is known only once a window manager (or, on Wayland, Qt) has drawn
+// it. So the client is fitted to it whenever it comes or changes, and left alone once the
+// user has moved or resized the window. Where there is no frame, nothing changes.
 void TForm1::FitFrame()
 {
+    FitPending = false;
     const QWindow *window = windowHandle();
-    const QMargins frame = window ? window->frameMargins() : QMargins();
+    if (UserPlaced || !window || !isVisible())
+        return;
+    const QMargins frame = window->frameMargins();
     if (frame.isNull())
         return;
+    if (frame != FittedFrame) {
+        FittedFrame = frame;
+        FitTries = 0;
+    }
+    if (FrameFits()) {
+        FitRequested = false;
+        return;
+    }
+    if (FitTries >= MaxFitTries) // a window manager that will not have it
+        return;
+    ++FitTries;
+    FitRequested = true;
     resize(OuterSize.shrunkBy(frame));
-    move(OuterPosition);
+    if (Placeable())
+        move(OuterPosition);
 }

@@ -50,6 +50,7 @@ class TForm1 : public QWidget
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
 
   private:
     TForm1(RandomWords words, Clock now, QWidget *parent);
@@ -69,6 +70,9 @@ class TForm1 : public QWidget
 
     void BuildControls();
     void FitFrame();
+    void ScheduleFit();
+    bool FrameFits() const;
+    static bool Placeable(); // whether the window may choose its position (not on Wayland)
     void FollowPalette();
     void AnnouncePicks();
 
@@ -101,5 +105,13 @@ class TForm1 : public QWidget
     bool Submitted = false; // whether "Abschicken" has shown the picks, for AnnouncePicks
     RandomWords Random;
     Clock Now; // read once, by FormCreate, to seed the generator
-    bool FrameFitted = false;
+    // The frame fit (FitFrame): the margins it was last made for, whether one is due or was
+    // asked of the window manager, how often for these margins, and whether the user has
+    // since placed the window.
+    QMargins FittedFrame;
+    bool FitPending = false;
+    bool FitRequested = false;
+    int FitTries = 0;
+    static constexpr int MaxFitTries = 3;
+    bool UserPlaced = false;
 };

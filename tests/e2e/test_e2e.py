@@ -9,6 +9,7 @@ screenshot and the log to ARTIFACT_DIR, and ends every process it started."""
 
 import os
 import sys
+import time
 import unittest
 
 import pyatspi
@@ -294,6 +295,17 @@ class Playing(ZarnoTestCase):
             self.assertEqual(row, sorted(row))
         self.assertEqual(w.row("Ausgewählt:"), ["0", "0", "0", "0", "1", "49"])
         self.assertEqual(w.checked(), [1, 49])
+
+    def test_a_move_through_the_window_manager_sticks(self):
+        w = self.window
+        self.assertEqual(w.frame(), (200, 133, 713, 409))
+        w.session.run(["wmctrl", "-i", "-r", w.window, "-e", "0,420,300,-1,-1"])
+        moved = self.wait(lambda: (f := w.frame())[:2] != (200, 133) and f, "the move")
+        time.sleep(1.0)  # time for a fit that would snap the window back
+        self.assertEqual(w.frame(), moved)
+        self.assertEqual(moved[2:], (713, 409))
+        self.click_box(7)  # the window still works where it now is
+        self.wait(lambda: w.checked() == [7], "box 7 ticked")
 
     def test_resize_moves_nothing(self):
         w = self.window

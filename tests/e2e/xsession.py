@@ -100,13 +100,14 @@ class XSession:
         self._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
         wait_until(self._accessibility_enabled, "the accessibility bus", 10.0)
         # Now and then openbox fails to open a display that has just come up, says so and
-        # exits: start it again then.
-        for _ in range(3):
+        # exits: start it again a moment later then.
+        for attempt in range(6):
             openbox = self._spawn(["openbox", "--sm-disable"])
             wait_until(lambda: self._window_manager_running() or openbox.poll() is not None,
                        "openbox", 10.0)
             if self._window_manager_running():
                 return
+            time.sleep(0.2 * (attempt + 1))
         raise RuntimeError("openbox did not start")
 
     def _accessibility_enabled(self):
