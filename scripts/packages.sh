@@ -23,7 +23,7 @@ ensure_packages() {
 }
 
 # What building and running the program needs.
-BUILD_PACKAGES=(cmake make g++ qt6-base-dev fonts-liberation2)
+BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev libxcb1-dev fonts-liberation2)
 
 # What building the Debian package needs besides.
 PACKAGE_PACKAGES=(debhelper dpkg-dev file)

@@ -21,6 +21,10 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
 #include <algorithm>
 #include <string>
 
@@ -378,7 +382,7 @@ bool TForm1::event(QEvent *event)
         // Moved or resized through the window manager, in the frame it was fitted for and
         // not on the fit's own request: the user's doing, which stays as it is from then on.
         if (event->spontaneous() && !FitRequested && !FittedFrame.isNull() && !FrameFits() &&
-            windowHandle()->frameMargins() == FittedFrame)
+            Frame() == FittedFrame)
             UserPlaced = true;
         if (FitRequested && FrameFits())
             FitRequested = false;
@@ -420,9 +424,49 @@ void TForm1::ScheduleFit()
 
 bool TForm1::FrameFits() const
 {
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QMargins frame = Frame();
     return size() == OuterSize.shrunkBy(frame) &&
-           (!Placeable() || frameGeometry().topLeft() == OuterPosition);
+           (!Placeable() ||
+            geometry().topLeft() - QPoint(frame.left(), frame.top()) == OuterPosition);
+}
+
+// The frame around the client area, in the window's pixels: on X11 as the window manager
+// publishes it (_NET_FRAME_EXTENTS); a frame that it does not publish, such as one with
+// invisible shadows, cannot be measured, and counts as none. On Wayland, where Qt draws the
+// frame, Qt's own.
+QMargins TForm1::Frame() const
+{
+    const QWindow *window = windowHandle();
+    if (!window)
+        return {};
+    if (!Placeable())
+        return window->frameMargins();
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return {};
+    xcb_connection_t *connection = x11->connection();
+    static const QByteArray name = QByteArrayLiteral("_NET_FRAME_EXTENTS");
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, std::uint16_t(name.size()), name.data()),
+        nullptr);
+    if (!atom)
+        return {};
+    xcb_get_property_reply_t *property =
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, xcb_window_t(window->winId()),
+                                                atom->atom, XCB_ATOM_CARDINAL, 0, 4),
+                               nullptr);
+    std::free(atom);
+    QMargins frame;
+    if (property && property->format == 32 && xcb_get_property_value_length(property) == 16) {
+        const auto *extents = static_cast<const std::uint32_t *>(xcb_get_property_value(property));
+        const qreal ratio = window->devicePixelRatio();
+        auto logical = [ratio](std::uint32_t pixels) { return qRound(pixels / ratio); };
+        frame = QMargins(logical(extents[0]), logical(extents[2]), logical(extents[1]),
+                         logical(extents[3])); // left, right, top, bottom as published
+    }
+    std::free(property);
+    return frame;
 }
 
 bool TForm1::Placeable()
@@ -437,10 +481,9 @@ bool TForm1::Placeable()
 void TForm1::FitFrame()
 {
     FitPending = false;
-    const QWindow *window = windowHandle();
-    if (UserPlaced || !window || !isVisible())
+    if (UserPlaced || !windowHandle() || !isVisible())
         return;
-    const QMargins frame = window->frameMargins();
+    const QMargins frame = Frame();
     if (frame.isNull())
         return;
     if (frame != FittedFrame) {
@@ -456,6 +499,8 @@ void TForm1::FitFrame()
     ++FitTries;
     FitRequested = true;
     resize(OuterSize.shrunkBy(frame));
-    if (Placeable())
-        move(OuterPosition);
+    if (Placeable()) {
+        const QPoint client = OuterPosition + QPoint(frame.left(), frame.top());
+        move(client - (geometry().topLeft() - pos())); // move() places Qt's idea of the frame
+    }
 }

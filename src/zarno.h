@@ -72,6 +72,7 @@ class TForm1 : public QWidget
     void FitFrame();
     void ScheduleFit();
     bool FrameFits() const;
+    QMargins Frame() const;
     static bool Placeable(); // whether the window may choose its position (not on Wayland)
     void FollowPalette();
     void AnnouncePicks();
