@@ -33,4 +33,4 @@ PACKAGE_PACKAGES=(debhelper dpkg-dev file)
 TEST_PACKAGES=(xvfb openbox xdotool wmctrl x11-utils dbus-daemon libglib2.0-bin at-spi2-core
                python3 python3-pyatspi python3-pil desktop-file-utils appstream
                "${PACKAGE_PACKAGES[@]}" lintian reuse man-db libbenchmark-dev
-               qt6-gtk-platformtheme gnome-themes-extra orca)
+               qt6-gtk-platformtheme gnome-themes-extra orca jwm weston xwayland qt6-wayland)

@@ -8,6 +8,7 @@ Starts Xvfb, a session bus with the accessibility bus and openbox, runs the test
 screenshot and the log to ARTIFACT_DIR, and ends every process it started."""
 
 import os
+import re
 import sys
 import time
 import unittest
@@ -179,6 +180,12 @@ class ZarnoTestCase(unittest.TestCase):
 class StartUp(ZarnoTestCase):
     def test_window_as_the_table_lays_it_out(self):
         self.assertEqual(self.window.title(), "Zarno")
+        # The desktop entry names the window's class, so that a desktop matches the two.
+        wm_class = self.window.session.run(["xprop", "-id", self.window.window, "WM_CLASS"])
+        entry = os.path.join(os.path.dirname(__file__), "../../desktop/de.zarno.Zarno.desktop")
+        with open(entry) as text:
+            startup_class = re.search(r"^StartupWMClass=(.*)$", text.read(), re.M).group(1)
+        self.assertEqual(re.findall(r'"([^"]*)"', wm_class)[-1], startup_class)
         self.assertEqual(self.window.frame(), (200, 133, 713, 409))
         self.assert_layout()
         self.assert_nothing_clipped("1")
@@ -306,6 +313,14 @@ class Playing(ZarnoTestCase):
         self.assertEqual(moved[2:], (713, 409))
         self.click_box(7)  # the window still works where it now is
         self.wait(lambda: w.checked() == [7], "box 7 ticked")
+
+    def test_a_changed_frame_is_fitted_again(self):
+        """When the window manager's frame changes (here its published extents, as after a
+        change of theme), the window is fitted to the new frame."""
+        w = self.window
+        w.session.run(["xprop", "-id", w.window, "-f", "_NET_FRAME_EXTENTS", "32c", "-set",
+                       "_NET_FRAME_EXTENTS", "10, 12, 40, 14"])
+        self.wait(lambda: w.client() == (210, 173, 713 - 22, 409 - 54), "the fit to the frame")
 
     def test_resize_moves_nothing(self):
         w = self.window

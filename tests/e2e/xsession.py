@@ -1,11 +1,13 @@
 # SPDX-FileCopyrightText: 2026 The Zarno developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""A private X session for end-to-end tests: Xvfb, a session bus with the accessibility
-bus, and openbox drawing frames. Every process runs in its own process group and is ended
-by that group's id, pass or fail."""
+"""A private desktop session for end-to-end tests: an X server (Xvfb, or weston's XWayland)
+with a window manager, or a Wayland compositor, and a session bus with the accessibility
+bus. Every process runs in its own process group and is ended by that group's id, pass or
+fail."""
 
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -26,11 +28,11 @@ def wait_until(condition, what, timeout=5.0):
         time.sleep(0.05)
 
 
-def run_suite(module, log_path):
-    """Runs the tests of module in a fresh session (set as module.SESSION), writing the
-    report to standard error and log_path; fails if any of the session's processes is left.
-    Returns the exit status."""
-    session = XSession().start()
+def run_suite(module, log_path, session=None):
+    """Runs the tests of module in a fresh session (set as module.SESSION; an openbox session
+    unless given), writing the report to standard error and log_path; fails if any of the
+    session's processes is left. Returns the exit status."""
+    session = (session or XSession()).start()
     module.SESSION = session
     groups = [p.pid for p in session.processes]
     try:
@@ -60,8 +62,30 @@ class _Tee:
             s.flush()
 
 
+# A Wayland compositor with plain black around the windows, so that a window's outer
+# edge can be found in a screenshot, and nothing moving on its own.
+WESTON_CONFIG = """[core]
+idle-time=0
+[shell]
+background-color=0xff000000
+panel-position=none
+locking=false
+animation=none
+close-animation=none
+startup-animation=none
+focus-animation=none
+"""
+
+
 class XSession:
-    def __init__(self, width=1920, height=1200):
+    """desktop: "openbox" or "jwm" (X11 window managers in Xvfb); "weston-xwayland" (X11 in
+    weston's XWayland, headless); "weston" (a Wayland session: weston nested in Xvfb through
+    its X11 backend, at the given output scale, so that xdotool reaches it as a user would)."""
+
+    def __init__(self, width=1920, height=1200, desktop="openbox", scale=1):
+        self.desktop, self.scale = desktop, scale
+        if desktop == "weston":  # room for weston's output of 1200 × 800 at its scale, and beside it
+            width, height = max(width, 1200 * scale + 64), max(height, 800 * scale + 64)
         self.width, self.height = width, height
         self.processes = []
         self.tmp = tempfile.TemporaryDirectory(prefix="zarno-e2e-")
@@ -76,6 +100,35 @@ class XSession:
         return self
 
     def _start(self):
+        runtime = os.path.join(self.tmp.name, "runtime")
+        os.mkdir(runtime, 0o700)
+        bus = os.path.join(self.tmp.name, "bus")
+        self.env = dict(os.environ)
+        for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR",
+                     "SESSION_MANAGER", "XDG_SESSION_TYPE"):
+            self.env.pop(name, None)
+        self.env.update(DBUS_SESSION_BUS_ADDRESS="unix:path=" + bus, XDG_RUNTIME_DIR=runtime,
+                        NO_AT_BRIDGE="0", LANG="C.UTF-8")
+        if self.desktop == "weston-xwayland":
+            self.env["DISPLAY"] = self._start_weston("--backend=headless-backend.so",
+                                                     "--xwayland")
+        else:
+            self.env["DISPLAY"] = self._start_xvfb()
+
+        self._spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                     "--address=unix:path=" + bus])
+        wait_until(lambda: os.path.exists(bus), "the session bus", 10.0)
+        self._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        wait_until(self._accessibility_enabled, "the accessibility bus", 10.0)
+
+        if self.desktop == "weston":
+            self._start_weston("--backend=x11-backend.so", f"--scale={self.scale}",
+                               "--width=1200", "--height=800")
+            self.env["WAYLAND_DISPLAY"] = "wayland-zarno"
+        elif self.desktop in ("openbox", "jwm"):
+            self._start_window_manager()
+
+    def _start_xvfb(self):
         read_end, write_end = os.pipe()
         self._spawn(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
                      "-screen", "0", f"{self.width}x{self.height}x24"], pass_fds=(write_end,))
@@ -84,31 +137,37 @@ class XSession:
             display = display_pipe.readline().strip()
         if not display:
             raise RuntimeError("Xvfb did not start")
+        return ":" + display
 
-        bus = os.path.join(self.tmp.name, "bus")
-        runtime = os.path.join(self.tmp.name, "runtime")
-        os.mkdir(runtime, 0o700)
-        self.env = dict(os.environ)
-        for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "SESSION_MANAGER"):
-            self.env.pop(name, None)
-        self.env.update(DISPLAY=":" + display, DBUS_SESSION_BUS_ADDRESS="unix:path=" + bus,
-                        XDG_RUNTIME_DIR=runtime, NO_AT_BRIDGE="0", LANG="C.UTF-8")
+    def _start_weston(self, *options):
+        """Starts weston on the socket wayland-zarno; returns its XWayland display, if any."""
+        config = os.path.join(self.tmp.name, "weston.ini")
+        with open(config, "w") as out:
+            out.write(WESTON_CONFIG)
+        log = os.path.join(self.tmp.name, "weston.log")
+        self._spawn(["weston", "--socket=wayland-zarno", f"--config={config}", f"--log={log}",
+                     *options])
+        socket = os.path.join(self.env["XDG_RUNTIME_DIR"], "wayland-zarno")
+        wait_until(lambda: os.path.exists(socket), "weston", 10.0)
 
-        self._spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
-                     "--address=unix:path=" + bus])
-        wait_until(lambda: os.path.exists(bus), "the session bus", 10.0)
-        self._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
-        wait_until(self._accessibility_enabled, "the accessibility bus", 10.0)
-        # Now and then openbox fails to open a display that has just come up, says so and
-        # exits: start it again a moment later then.
+        def xwayland_display():
+            with open(log, errors="replace") as text:
+                found = re.findall(r"xserver listening on display (:\d+)", text.read())
+            return found[-1] if found else None
+        return wait_until(xwayland_display, "XWayland", 10.0) if "--xwayland" in options else None
+
+    def _start_window_manager(self):
+        # Now and then a window manager fails to open a display that has just come up, says
+        # so and exits: start it again a moment later then.
+        argv = ["openbox", "--sm-disable"] if self.desktop == "openbox" else [self.desktop]
         for attempt in range(6):
-            openbox = self._spawn(["openbox", "--sm-disable"])
-            wait_until(lambda: self._window_manager_running() or openbox.poll() is not None,
-                       "openbox", 10.0)
+            manager = self._spawn(argv)
+            wait_until(lambda: self._window_manager_running() or manager.poll() is not None,
+                       self.desktop, 10.0)
             if self._window_manager_running():
                 return
             time.sleep(0.2 * (attempt + 1))
-        raise RuntimeError("openbox did not start")
+        raise RuntimeError(f"{self.desktop} did not start")
 
     def _accessibility_enabled(self):
         # Tell every toolkit that assistive technology listens, as a screen reader would.

@@ -58,8 +58,12 @@ class ZarnoWindow:
                                             stdout=log, stderr=subprocess.STDOUT)
         self.window = wait_until(self._find_window, "the window to be mapped", 10.0)
         self.app = wait_until(self._find_application, "the window in the accessibility tree", 10.0)
-        # The window manager frames the window, then the program fits its frame: wait for both.
-        wait_until(lambda: self.frame_extents() is not None, "the frame")
+        # The window manager frames the window, then the program fits its frame: wait for both
+        # (where the window manager publishes its frame).
+        supported = self.session.run(["xprop", "-root", "_NET_SUPPORTED"])
+        self.publishes_frame = "_NET_FRAME_EXTENTS" in supported
+        if self.publishes_frame:
+            wait_until(lambda: self.frame_extents() is not None, "the frame")
         self._settle()
 
     def _find_window(self):
@@ -102,8 +106,9 @@ class ZarnoWindow:
         return tuple(int(n) for n in numbers) if len(numbers) == 4 else None
 
     def frame(self):
-        """The frame that the window manager drew: x, y, width, height."""
-        left, right, top, bottom = self.frame_extents()
+        """The frame that the window manager drew: x, y, width, height (the client area where
+        it publishes no frame)."""
+        left, right, top, bottom = self.frame_extents() or (0, 0, 0, 0)
         x, y, w, h = self.client()
         return (x - left, y - top, w + left + right, h + top + bottom)
 

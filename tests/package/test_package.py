@@ -79,6 +79,7 @@ class InstalledTree:
         self.assertEqual(entry["Name"], "Zarno")
         self.assertTrue(entry["Comment"] and entry["Comment[de]"])
         self.assertEqual(entry["Exec"], "zarno")
+        self.assertEqual(entry["StartupWMClass"], "zarno")  # the X class; Wayland: the app id
         self.assertEqual(entry["Icon"], APP_ID)
         self.assertEqual(entry["Terminal"], "false")
         self.assertIn("Game", entry["Categories"].split(";"))
@@ -165,6 +166,7 @@ class DebianPackage(InstalledTree, unittest.TestCase):
             for needed in ("libqt6core6", "libqt6gui6", "libqt6widgets6", "libc6",
                            "fonts-liberation2"):
                 self.assertIn(needed, depends)
+            self.assertEqual(field("Recommends"), "qt6-wayland")  # native on Wayland
 
             listing = run("dpkg-deb", "-c", deb).stdout.splitlines()
             files = {line.split()[-1].lstrip("./") for line in listing if not line.startswith("d")}

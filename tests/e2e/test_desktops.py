@@ -1,0 +1,151 @@
+# SPDX-FileCopyrightText: 2026 The Zarno developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""The built zarno binary on the desktops people use, one session a run:
+
+  jwm              X11 under a second window manager, which frames unlike openbox
+  weston-xwayland  X11 in weston's XWayland, whose window manager publishes no frame
+  weston SCALE     native Wayland in weston (nested in Xvfb), at output scale 1 or 2
+
+Usage: test_desktops.py ZARNO_BINARY ARTIFACT_DIR DESKTOP [SCALE]"""
+
+import os
+import sys
+import time
+import unittest
+
+import test_e2e
+from test_e2e import PLACE, centre
+from xsession import XSession, run_suite, wait_until
+
+DESKTOP = SCALE = SESSION = None
+
+
+def setUpModule():
+    test_e2e.SESSION = SESSION  # the window classes of the main suite start the program there
+
+
+class UnderJwm(test_e2e.StartUp):
+    """Outer 713 × 409 at 200, 133 and every control in place, in jwm's frame."""
+
+
+class UnderJwmPlaying(test_e2e.ZarnoTestCase):
+    test_a_move_through_the_window_manager_sticks = \
+        test_e2e.Playing.test_a_move_through_the_window_manager_sticks
+
+
+class UnderJwmClosing(test_e2e.Closing):
+    pass
+
+
+class UnderWestonXwayland(test_e2e.ZarnoTestCase):
+    """weston's window manager publishes no frame (its frame window holds invisible shadows
+    too) and places windows itself: the program keeps its layout's size there. weston's
+    headless XWayland takes no input from X tools, so the window is pressed through AT-SPI,
+    as a screen reader presses a button."""
+
+    def test_without_a_published_frame_the_layout_keeps_its_size(self):
+        w = self.window
+        self.assertFalse(w.publishes_frame)
+        self.assertEqual(w.client()[2:], (713, 409))
+        self.assertEqual(w.title(), "Zarno")
+        self.assertEqual(w.find("push button", "Abschicken").extents[2:], (89, 25))
+        w._fresh("push button", "Schließen").queryAction().doAction(0)
+        self.assertEqual(w.wait_exit(3.0), 0)
+
+
+class NativeWayland(unittest.TestCase):
+    """Native Wayland: the program's own frame, 713 × 409 with the client inside it; the
+    place is the compositor's, as Wayland gives a client no say in it."""
+
+    def setUp(self):
+        from wayland_window import WaylandZarno
+        log = os.path.join(test_e2e.ARTIFACTS, f"wayland-{SCALE}-{self._testMethodName}.log")
+        self.window = WaylandZarno(test_e2e.SESSION, test_e2e.BINARY, log)
+
+    def tearDown(self):
+        self.window.kill()
+        for marker in ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"):
+            self.assertNotIn(marker, self.window.log())
+
+    def click_box(self, n):
+        self.window.click(*centre("check box", str(n)))
+
+    def click_button(self, name):
+        self.window.click(*centre("push button", name))
+
+    def test_window_and_game(self):
+        w = self.window
+        self.assertEqual(w.x_windows_named_zarno(), [])  # Wayland, though DISPLAY is set too
+        # The app id that the desktop entry's name gives, and the title, as the program told
+        # the compositor (the client's own protocol log).
+        self.assertIn('set_app_id("de.zarno.Zarno")', w.log())
+        self.assertIn('set_title("Zarno")', w.log())
+        self.assertEqual((w.window.getRoleName(), w.window.name), ("frame", "Zarno"))
+        self.assertEqual(w.outer()[2:], (713 * SCALE, 409 * SCALE))
+        shot = w.screenshot(os.path.join(test_e2e.ARTIFACTS, f"wayland-{SCALE}-start.png"))
+        self.assert_nothing_clipped(shot.convert("L"))
+
+        for n in (3, 11, 19):  # by mouse
+            self.click_box(n)
+        wait_until(lambda: w.checked() == [3, 11, 19], "three boxes ticked by mouse")
+        w.key("Tab", "space")  # by keyboard: box 20, after 19 which the last click focused
+        wait_until(lambda: w.checked() == [3, 11, 19, 20], "box 20 ticked by keyboard")
+        self.click_button("Abschicken")
+        wait_until(lambda: w.row("Ausgewählt:") == ["0", "0", "11", "19", "20", "3"], "picks")
+        w.key("Tab", "space")  # Zahlen ziehen
+        row = wait_until(lambda: "" not in (r := w.row("Gewinnzahlen:")) and r, "a draw")
+        self.assertEqual(row, sorted(row))
+        self.assertEqual(len(set(row)), 6)
+        w.screenshot(os.path.join(test_e2e.ARTIFACTS, f"wayland-{SCALE}-played.png"))
+
+    def assert_nothing_clipped(self, image):
+        """No caption runs into the right edge of its box."""
+        cx, cy, _, _ = self.window.client()
+        for n in range(2, 50):
+            x, y, w, h = PLACE[("check box", str(n))]
+            right = cx + round((8 + x + w) * SCALE) - 1
+            top = cy + round((8 + y) * SCALE)
+            column = [image.getpixel((right, top + j)) for j in range(round(h * SCALE))]
+            self.assertGreater(min(column), 100, f"ink at the right edge of box {n}")
+
+    def assert_ends_with_zero(self):
+        self.assertEqual(self.window.wait_exit(3.0), 0)
+
+    def test_close_button(self):
+        self.click_button("Schließen")
+        self.assert_ends_with_zero()
+
+    def test_alt_c(self):
+        self.window.key("alt+c")
+        self.assert_ends_with_zero()
+
+    def test_frame_close_button(self):
+        """The close button of the frame, at its right end in the title bar."""
+        x, y, w, _ = self.window.outer()
+        _, cy, _, _ = self.window.client()
+        self.window.click_screen(x + w - 1 - round(12 * SCALE), (y + cy) // 2)
+        self.assert_ends_with_zero()
+
+
+def load_tests(loader, tests, pattern):
+    classes = {
+        "jwm": (UnderJwm, UnderJwmPlaying, UnderJwmClosing),
+        "weston-xwayland": (UnderWestonXwayland,),
+        "weston": (NativeWayland,),
+    }[DESKTOP]
+    return unittest.TestSuite(loader.loadTestsFromTestCase(c) for c in classes)
+
+
+def main():
+    global DESKTOP, SCALE
+    test_e2e.BINARY, test_e2e.ARTIFACTS = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    DESKTOP, SCALE = sys.argv[3], int(sys.argv[4]) if len(sys.argv) > 4 else 1
+    os.makedirs(test_e2e.ARTIFACTS, exist_ok=True)
+    session = XSession(desktop=DESKTOP, scale=SCALE)
+    log = os.path.join(test_e2e.ARTIFACTS, f"desktop-{DESKTOP}-{SCALE}.log")
+    return run_suite(sys.modules[__name__], log, session)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,172 @@
+# SPDX-FileCopyrightText: 2026 The Zarno developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""The built zarno binary as a native Wayland client of weston, which runs nested in Xvfb:
+xdotool reaches it through weston's window as a user's pointer and keyboard would, a
+screenshot of that window shows what weston shows, and AT-SPI (which needs no X) reads the
+window's controls."""
+
+import os
+import subprocess
+
+import pyatspi
+
+from xsession import wait_until
+from zarno_window import CLIENT_PANEL
+
+
+class WaylandZarno:
+    def __init__(self, session, binary, log_path):
+        self.session, self.scale = session, session.scale
+        self.log_path = log_path
+        with open(log_path, "w") as log:  # DISPLAY is set too: the program must choose Wayland
+            self.process = subprocess.Popen([binary], env=dict(session.env, WAYLAND_DEBUG="client"),
+                                            start_new_session=True, stdout=log,
+                                            stderr=subprocess.STDOUT)
+        self.compositor = wait_until(lambda: subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--class", "^Weston Compositor$"],
+            env=session.env, capture_output=True, text=True).stdout.split(), "weston's window")[0]
+        self.app = wait_until(self._find_application, "the window in the accessibility tree", 10.0)
+        self.window = wait_until(lambda: self.app.childCount and self.app[0], "the window")
+        wait_until(lambda: self.outer(), "the window drawn")
+        # The pointer comes into weston's window from outside, as weston follows it only from
+        # then on; weston gives the new window the keyboard.
+        self.session.run(["xdotool", "mousemove", str(session.width - 1), str(session.height - 1)])
+        self.park_pointer()
+        self.session.run(["xdotool", "windowfocus", "--sync", self.compositor])
+        try:
+            wait_until(self._active, "the window to be active", 3.0)
+        except AssertionError:  # as a user would then: a click on its title bar
+            x, y, w, _ = self.outer()
+            self.click_screen(x + w // 2, y + 8 * self.scale)
+            wait_until(self._active, "the window to be active", 10.0)
+
+    def _active(self):
+        self.window.clearCache()
+        return self.window.getState().contains(pyatspi.STATE_ACTIVE)
+
+    def _find_application(self):
+        for app in pyatspi.Registry.getDesktop(0):
+            try:
+                if app and app.get_process_id() == self.process.pid and app.childCount > 0:
+                    return app
+            except Exception:
+                continue
+        return None
+
+    def x_windows_named_zarno(self):
+        return subprocess.run(["xdotool", "search", "--name", "^Zarno$"], env=self.session.env,
+                              capture_output=True, text=True).stdout.split()
+
+    # --- what weston shows ------------------------------------------------------------
+
+    def park_pointer(self):
+        """The pointer to the bottom right corner of weston's output, away from the window
+        but not out of weston, which would take the keyboard away with it."""
+        ox, oy = self.compositor_origin()
+        x, y = ox + 1200 * self.scale - 2, oy + 800 * self.scale - 2
+        self.session.run(["xdotool", "mousemove", str(x), str(y)])
+
+    def compositor_origin(self):
+        out = self.session.run(["xwininfo", "-id", self.compositor])
+        field = lambda label: int(out.split(label + ":")[1].split()[0])
+        return field("Absolute upper-left X"), field("Absolute upper-left Y")
+
+    def screenshot(self, path=None):
+        """weston's output as shown on the X screen."""
+        from PIL import ImageGrab
+        x, y = self.compositor_origin()
+        w, h = 1200 * self.scale, 800 * self.scale
+        image = ImageGrab.grab(bbox=(x, y, x + w, y + h), xdisplay=self.session.env["DISPLAY"])
+        if path:
+            image.save(path)
+        return image
+
+    def outer(self):
+        """The window with its frame on weston's output, where all else is black: x, y, w, h.
+        A window lights hundreds of pixels in each of its rows and columns; the pointer, which
+        weston draws too, only a few."""
+        from PIL import Image
+        self.park_pointer()
+        mask = self.screenshot().convert("L").point(lambda v: 255 if v > 8 else 0)
+        width, height = mask.size
+        rows = mask.resize((1, height), Image.BOX).getdata()
+        columns = mask.resize((width, 1), Image.BOX).getdata()
+        lit_rows = [y for y, v in enumerate(rows) if v * width / 255 > 100]
+        lit_columns = [x for x, v in enumerate(columns) if v * height / 255 > 100]
+        if not lit_rows or not lit_columns:
+            return None
+        return (lit_columns[0], lit_rows[0], lit_columns[-1] - lit_columns[0] + 1,
+                lit_rows[-1] - lit_rows[0] + 1)
+
+    def client(self):
+        """The client area on weston's output: the frame that Qt draws has equal borders on
+        the left, right and bottom and the title bar on top."""
+        x, y, w, h = self.outer()
+        extents = self.window.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+        cw, ch = round(extents.width * self.scale), round(extents.height * self.scale)
+        side = (w - cw) // 2
+        return x + side, y + h - side - ch, cw, ch
+
+    # --- input, as a user gives it --------------------------------------------------------
+
+    def click(self, x, y):
+        """A left click at a point of Panel3 (the control table's coordinates)."""
+        cx, cy, _, _ = self.client()
+        ox, oy = self.compositor_origin()
+        sx = ox + cx + round((CLIENT_PANEL[0] + x) * self.scale)
+        sy = oy + cy + round((CLIENT_PANEL[1] + y) * self.scale)
+        # weston takes the pointer in with the move; the press waits for that.
+        self.session.run(["xdotool", "mousemove", str(sx), str(sy), "sleep", "0.2", "click", "1"])
+
+    def click_screen(self, sx, sy):
+        ox, oy = self.compositor_origin()
+        self.session.run(["xdotool", "mousemove", str(ox + sx), str(oy + sy), "sleep", "0.2",
+                          "click", "1"])
+
+    def key(self, *keys):
+        self.session.run(["xdotool", "windowfocus", "--sync", self.compositor])
+        self.session.run(["xdotool", "key", "--clearmodifiers", *keys])
+
+    # --- what the window shows, through AT-SPI ------------------------------------------
+
+    def _named(self, role, name):
+        """The accessible of that role and name, its cached values dropped. The tree never
+        changes after start-up, so it is walked once."""
+        if not hasattr(self, "_tree"):
+            self._tree = {}
+
+            def walk(accessible):
+                for child in accessible:
+                    if child is not None:
+                        self._tree[(child.getRoleName(), child.name)] = child
+                        walk(child)
+            walk(self.window)
+        accessible = self._tree[(role, name)]
+        accessible.clearCache()
+        return accessible
+
+    def checked(self):
+        return [n for n in range(1, 50) if self._named("check box", str(n)).getState()
+                .contains(pyatspi.STATE_CHECKED)]
+
+    def row(self, label):
+        return [self._named("label", f"{label} Zahl {i}").queryText().getText(0, -1)
+                for i in range(1, 7)]
+
+    # --- the end -------------------------------------------------------------------------
+
+    def wait_exit(self, timeout):
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def log(self):
+        with open(self.log_path, errors="replace") as log:
+            return log.read()
+
+    def kill(self):
+        if self.process.poll() is None:
+            os.killpg(self.process.pid, 9)
+            self.process.wait()
