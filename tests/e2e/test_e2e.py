@@ -182,7 +182,7 @@ class StartUp(ZarnoTestCase):
         self.assertEqual(self.window.title(), "Zarno")
         # The desktop entry names the window's class, so that a desktop matches the two.
         wm_class = self.window.session.run(["xprop", "-id", self.window.window, "WM_CLASS"])
-        entry = os.path.join(os.path.dirname(__file__), "../../desktop/de.zarno.Zarno.desktop")
+        entry = os.path.join(os.path.dirname(__file__), "../../desktop/de.zarno.Zarno.desktop.in")
         with open(entry) as text:
             startup_class = re.search(r"^StartupWMClass=(.*)$", text.read(), re.M).group(1)
         self.assertEqual(re.findall(r'"([^"]*)"', wm_class)[-1], startup_class)

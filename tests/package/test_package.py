@@ -78,7 +78,8 @@ class InstalledTree:
         self.assertEqual(entry["Type"], "Application")
         self.assertEqual(entry["Name"], "Zarno")
         self.assertTrue(entry["Comment"] and entry["Comment[de]"])
-        self.assertEqual(entry["Exec"], "zarno")
+        # The full path of the program as installed under /usr.
+        self.assertEqual(entry["Exec"], "/usr/" + program)
         self.assertEqual(entry["StartupWMClass"], "zarno")  # the X class; Wayland: the app id
         self.assertEqual(entry["Icon"], APP_ID)
         self.assertEqual(entry["Terminal"], "false")
@@ -101,12 +102,11 @@ class InstalledTree:
         return entry
 
     def start_and_close(self, prefix, entry, tag):
-        """Starts the program as its desktop entry says, with the installed bin/ on the PATH,
-        and closes it with Alt+C: it must end with status 0."""
+        """Starts the program as its desktop entry says (its full path, under the staging
+        prefix) and closes it with Alt+C: it must end with status 0."""
         from zarno_window import ZarnoWindow
-        binary = shutil.which(entry["Exec"], path=os.pathsep.join(
-            os.path.join(prefix, folder) for folder in ("bin", "games")))
-        self.assertIsNotNone(binary)
+        binary = os.path.join(prefix, os.path.relpath(entry["Exec"], "/usr"))
+        self.assertTrue(os.access(binary, os.X_OK), binary)
         window = ZarnoWindow(SESSION, binary, os.path.join(ARTIFACTS, f"{tag}.stderr.log"))
         try:
             self.assertEqual(window.title(), "Zarno")
