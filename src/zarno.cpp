@@ -324,7 +324,7 @@ void TForm1::AnnouncePicks()
                     .arg(ticked.isEmpty() ? QStringLiteral("keine")
                                           : ticked.join(QStringLiteral(", ")));
     }
-    if (Submitted)
+    if (Button1->isEnabled()) // enabled by the first submission, and for good
         said << RowText(Label1, PickRow());
     Announce(Button2, said.join(QLatin1Char(' ')));
 }
@@ -339,7 +339,6 @@ void TForm1::Button2Click()
         ListBox2.Add(std::to_string(pick));
     ShowSix(ListBox2, PickRow());
     Button1->setEnabled(true);
-    Submitted = true;
     AnnouncePicks();
 }
 

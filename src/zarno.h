@@ -103,7 +103,6 @@ class TForm1 : public QWidget
 
     // 8 bits as in the game's rules; it stops at the lock, so it never wraps.
     std::uint8_t ClickCount = 0;
-    bool Submitted = false; // whether "Abschicken" has shown the picks, for AnnouncePicks
     RandomWords Random;
     Clock Now; // read once, by FormCreate, to seed the generator
     // The frame fit (FitFrame): the margins it was last made for, whether one is due or was
