@@ -65,8 +65,9 @@ class NativeWayland(unittest.TestCase):
 
     def tearDown(self):
         self.window.kill()
+        said = self.window.log()  # with the client's protocol log: long, so only named
         for marker in ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"):
-            self.assertNotIn(marker, self.window.log())
+            self.assertFalse(marker in said, f"{marker}: see {self.window.log_path}")
 
     def click_box(self, n):
         self.window.click(*centre("check box", str(n)))
