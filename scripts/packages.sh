@@ -26,7 +26,7 @@ ensure_packages() {
 BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev libxcb1-dev fonts-liberation2)
 
 # What building the Debian package needs besides.
-PACKAGE_PACKAGES=(debhelper dpkg-dev file)
+PACKAGE_PACKAGES=(build-essential debhelper dpkg-dev file)
 
 # What the tests need besides: an X server, a window manager, the accessibility bus and
 # the tools that drive and read the window from outside.
