@@ -24,6 +24,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include <algorithm>
 #include <string>
@@ -380,7 +381,7 @@ bool TForm1::event(QEvent *event)
     case QEvent::Resize:
         // Moved or resized through the window manager, in the frame it was fitted for and
         // not on the fit's own request: the user's doing, which stays as it is from then on.
-        if (event->spontaneous() && !FitRequested && !FittedFrame.isNull() && !FrameFits() &&
+        if (event->spontaneous() && !FitRequested && FittedFrame && !FrameFits() &&
             Frame() == FittedFrame)
             UserPlaced = true;
         if (FitRequested && FrameFits())
@@ -423,40 +424,40 @@ void TForm1::ScheduleFit()
 
 bool TForm1::FrameFits() const
 {
-    const QMargins frame = Frame();
-    return size() == OuterSize.shrunkBy(frame) &&
-           (!Placeable() ||
-            geometry().topLeft() - QPoint(frame.left(), frame.top()) == OuterPosition);
+    const std::optional<QMargins> frame = Frame();
+    return !frame || (size() == OuterSize.shrunkBy(*frame) &&
+                      (!Placeable() || geometry().topLeft() - QPoint(frame->left(), frame->top()) ==
+                                           OuterPosition));
 }
 
 // The frame around the client area, in the window's pixels: on X11 as the window manager
-// publishes it (_NET_FRAME_EXTENTS); a frame that it does not publish, such as one with
-// invisible shadows, cannot be measured, and counts as none. On Wayland, where Qt draws the
-// frame, Qt's own.
-QMargins TForm1::Frame() const
+// publishes it (_NET_FRAME_EXTENTS, which is all zeros for a window without decorations); a
+// frame that it does not publish, such as one with invisible shadows, cannot be measured and
+// is unknown. On Wayland, Qt's own (none where the compositor draws the frame).
+std::optional<QMargins> TForm1::Frame() const
 {
     const QWindow *window = windowHandle();
     if (!window)
-        return {};
+        return std::nullopt;
     if (!Placeable())
         return window->frameMargins();
     auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11)
-        return {};
+        return std::nullopt;
     xcb_connection_t *connection = x11->connection();
     static const QByteArray name = QByteArrayLiteral("_NET_FRAME_EXTENTS");
     xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 1, std::uint16_t(name.size()), name.data()),
         nullptr);
     if (!atom)
-        return {};
+        return std::nullopt;
     xcb_get_property_reply_t *property =
         xcb_get_property_reply(connection,
                                xcb_get_property(connection, 0, xcb_window_t(window->winId()),
                                                 atom->atom, XCB_ATOM_CARDINAL, 0, 4),
                                nullptr);
     std::free(atom);
-    QMargins frame;
+    std::optional<QMargins> frame;
     if (property && property->format == 32 && xcb_get_property_value_length(property) == 16) {
         const auto *extents = static_cast<const std::uint32_t *>(xcb_get_property_value(property));
         const qreal ratio = window->devicePixelRatio();
@@ -476,15 +477,16 @@ bool TForm1::Placeable()
 // The layout gives the outer size and place, frame included, but Qt sizes and places the
 // client area; the frame is known only once a window manager (or, on Wayland, Qt) has drawn
 // it. So the client is fitted to it whenever it comes or changes, and left alone once the
-// user has moved or resized the window. Where there is no frame, nothing changes.
+// user has moved or resized the window. Where the frame is unknown, nothing changes.
 void TForm1::FitFrame()
 {
     FitPending = false;
     if (UserPlaced || !windowHandle() || !isVisible())
         return;
-    const QMargins frame = Frame();
-    if (frame.isNull())
+    const std::optional<QMargins> known = Frame();
+    if (!known)
         return;
+    const QMargins frame = *known;
     if (frame != FittedFrame) {
         FittedFrame = frame;
         FitTries = 0;

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 class QCheckBox;
@@ -72,7 +73,7 @@ class TForm1 : public QWidget
     void FitFrame();
     void ScheduleFit();
     bool FrameFits() const;
-    QMargins Frame() const;
+    std::optional<QMargins> Frame() const;
     static bool Placeable(); // whether the window may choose its position (not on Wayland)
     void FollowPalette();
     void AnnouncePicks();
@@ -108,7 +109,7 @@ class TForm1 : public QWidget
     // The frame fit (FitFrame): the margins it was last made for, whether one is due or was
     // asked of the window manager, how often for these margins, and whether the user has
     // since placed the window.
-    QMargins FittedFrame;
+    std::optional<QMargins> FittedFrame;
     bool FitPending = false;
     bool FitRequested = false;
     int FitTries = 0;

@@ -11,7 +11,6 @@ Usage: test_desktops.py ZARNO_BINARY ARTIFACT_DIR DESKTOP [SCALE]"""
 
 import os
 import sys
-import time
 import unittest
 
 import test_e2e

@@ -315,12 +315,14 @@ class Playing(ZarnoTestCase):
         self.wait(lambda: w.checked() == [7], "box 7 ticked")
 
     def test_a_changed_frame_is_fitted_again(self):
-        """When the window manager's frame changes (here its published extents, as after a
-        change of theme), the window is fitted to the new frame."""
+        """When the window manager's frame changes (here the decorations are taken off, with
+        the key the session's openbox binds for that), the window is fitted to the new frame."""
         w = self.window
-        w.session.run(["xprop", "-id", w.window, "-f", "_NET_FRAME_EXTENTS", "32c", "-set",
-                       "_NET_FRAME_EXTENTS", "10, 12, 40, 14"])
-        self.wait(lambda: w.client() == (210, 173, 713 - 22, 409 - 54), "the fit to the frame")
+        decorated, decorated_client = w.frame_extents(), w.client()
+        w.key("super+F12")
+        self.wait(lambda: w.frame_extents() != decorated, "the frame to change")
+        self.wait(lambda: w.frame() == (200, 133, 713, 409), "the fit to the new frame")
+        self.assertNotEqual(w.client(), decorated_client)  # the client grew into the frame
 
     def test_resize_moves_nothing(self):
         w = self.window
@@ -349,11 +351,13 @@ class Legibility(ZarnoTestCase):
         return (sx - fx, sy - fy, sx - fx + w, sy - fy + h)
 
     def test_rows_and_ticked_boxes_read_clearly(self):
+        self.play_and_measure()
+
+    def play_and_measure(self):
+        """Plays a game, measures, and returns the screenshot of the played window."""
         w = self.window
         ticked = (3, 11, 19, 27, 35, 44)
         shot = lambda tag: w.screenshot(os.path.join(ARTIFACTS, f"legible-{self.theme}-{tag}.png"))
-        # The indicator's inside, the caption beside it (the Windows style's metrics).
-        indicator = lambda n: self.region(*PLACE[("check box", str(n))][:2], 0, 0)[:2]
         open_grid = shot("open").convert("RGB")
         for n in ticked:
             self.click_box(n)
@@ -369,6 +373,7 @@ class Legibility(ZarnoTestCase):
             said.append(f"{name} {ratio:.1f}")
             self.assertGreaterEqual(ratio, 7.0, name)
         for n in ticked:
+            # The indicator's inside, the caption beside it (the Windows style's metrics).
             x, y, _, _ = PLACE[("check box", str(n))]
             inside = self.region(x + 3, y + 5, 7, 7)
             background, mark = ink(image, inside)
@@ -379,8 +384,6 @@ class Legibility(ZarnoTestCase):
             # Still plainly locked: the indicator is no longer the open grid's.
             open_background, _ = ink(open_grid, inside)
             self.assertGreater(contrast(background, open_background), 1.05, f"box {n}")
-        x, y, _, _ = PLACE[("check box", "1")]
-        self.legibility = said
         print(f"contrast ({self.theme}): " + "; ".join(said), file=sys.stderr)
         return image
 
@@ -391,7 +394,7 @@ class LegibilityDark(Legibility):
     environment = {"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": "Adwaita:dark"}
 
     def test_rows_and_ticked_boxes_read_clearly(self):
-        image = super().test_rows_and_ticked_boxes_read_clearly()
+        image = self.play_and_measure()
         background, _ = ink(image, self.region(300, 330, 60, 15))
         self.assertLess(luminance(background), 0.2, "the dark theme is in effect")
 

@@ -159,7 +159,9 @@ class XSession:
     def _start_window_manager(self):
         # Now and then a window manager fails to open a display that has just come up, says
         # so and exits: start it again a moment later then.
-        argv = ["openbox", "--sm-disable"] if self.desktop == "openbox" else [self.desktop]
+        argv = [self.desktop]
+        if self.desktop == "openbox":
+            argv = ["openbox", "--sm-disable", "--config-file", self._openbox_config()]
         for attempt in range(6):
             manager = self._spawn(argv)
             wait_until(lambda: self._window_manager_running() or manager.poll() is not None,
@@ -168,6 +170,18 @@ class XSession:
                 return
             time.sleep(0.2 * (attempt + 1))
         raise RuntimeError(f"{self.desktop} did not start")
+
+    def _openbox_config(self):
+        """Debian's openbox configuration, and a key (Super+F12) to take a window's
+        decorations off and on, as a user may: a frame that changes."""
+        with open("/etc/xdg/openbox/rc.xml") as text:
+            config = text.read()
+        config = config.replace("<keyboard>", '<keyboard><keybind key="W-F12">'
+                                '<action name="ToggleDecorations"/></keybind>', 1)
+        path = os.path.join(self.tmp.name, "openbox-rc.xml")
+        with open(path, "w") as out:
+            out.write(config)
+        return path
 
     def _accessibility_enabled(self):
         # Tell every toolkit that assistive technology listens, as a screen reader would.
