@@ -57,9 +57,10 @@ class ScreenReader:
         """Everything spoken so far, one utterance an item."""
         return [m.group(1) for m in SPOKEN.finditer(self.log())]
 
-    def wait_said(self, since, *patterns, timeout=10.0):
+    def wait_said(self, since, *patterns, timeout=30.0):
         """Waits until an utterance after the first `since` matches every pattern (regular
-        expressions, case-insensitive); returns the index after it."""
+        expressions, case-insensitive); returns the index after it. Generous: on a loaded
+        machine Orca has been seen to stall for seconds inside its calls to the application."""
         def found():
             for i, text in enumerate(self.said()[since:], since):
                 if all(re.search(p, text, re.IGNORECASE) for p in patterns):
