@@ -17,7 +17,6 @@ namespace {
 // What a control is to assistive technology, kept on the control itself.
 const char *const WindowProperty = "zarnoWindow";
 const char *const PaneProperty = "zarnoPane";
-const char *const RowLabelProperty = "zarnoRowLabel";
 const char *const LabelledByProperty = "zarnoLabelledBy";
 
 QLabel *RowLabelOf(const QObject *field)
@@ -140,21 +139,27 @@ QAccessibleInterface *Factory(const QString &, QObject *object)
     return nullptr;
 }
 
-// Marks object for the factory. Qt makes an object's interface at the first accessibility
-// event, which a control may send while it is built, before the mark; such an interface is
-// dropped, so that the next query makes the marked one.
-void Mark(QObject *object, const char *property, const QVariant &value)
+// Qt makes an object's interface at the first accessibility event, which a control may send
+// while it is built, before this file's factory can recognise it (by class or mark); such an
+// interface is dropped, so that the next query makes the right one.
+void Remake(QObject *object)
 {
     static const bool installed = [] {
         QAccessible::installFactory(Factory);
         return true;
     }();
     Q_UNUSED(installed);
-    object->setProperty(property, value);
     if (QAccessible::isActive()) {
         if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(object))
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     }
+}
+
+// Marks object for the factory.
+void Mark(QObject *object, const char *property, const QVariant &value)
+{
+    object->setProperty(property, value);
+    Remake(object);
 }
 
 // Qt 6.4 tells AT-SPI of a new description with the control in place of the text, which a
@@ -192,7 +197,7 @@ void ExposeAsPane(QFrame *panel)
 
 void LabelRow(RowLabel *label, const NumberRow &row)
 {
-    Mark(label, RowLabelProperty, true);
+    Remake(label);
     for (QLineEdit *field : row) {
         field->setFocusPolicy(Qt::NoFocus);
         Mark(field, LabelledByProperty, QVariant::fromValue<QObject *>(label));

@@ -389,7 +389,7 @@ bool TForm1::event(QEvent *event)
         break;
     case QEvent::Show:
         // On Wayland the frame, where Qt draws it, is known once the window shows.
-        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        if (!Placeable())
             ScheduleFit();
         break;
     default:

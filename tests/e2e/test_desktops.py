@@ -14,7 +14,7 @@ import sys
 import unittest
 
 import test_e2e
-from test_e2e import PLACE, centre
+from test_e2e import PLACE
 from xsession import XSession, run_suite, wait_until
 
 DESKTOP = SCALE = SESSION = None
@@ -53,26 +53,15 @@ class UnderWestonXwayland(test_e2e.ZarnoTestCase):
         self.assertEqual(w.wait_exit(3.0), 0)
 
 
-class NativeWayland(unittest.TestCase):
+class NativeWayland(test_e2e.ZarnoTestCase):
     """Native Wayland: the program's own frame, 713 × 409 with the client inside it; the
     place is the compositor's, as Wayland gives a client no say in it."""
+    exit_timeout = 3.0
 
     def setUp(self):
         from wayland_window import WaylandZarno
         log = os.path.join(test_e2e.ARTIFACTS, f"wayland-{SCALE}-{self._testMethodName}.log")
         self.window = WaylandZarno(test_e2e.SESSION, test_e2e.BINARY, log)
-
-    def tearDown(self):
-        self.window.kill()
-        said = self.window.log()  # with the client's protocol log: long, so only named
-        for marker in ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"):
-            self.assertFalse(marker in said, f"{marker}: see {self.window.log_path}")
-
-    def click_box(self, n):
-        self.window.click(*centre("check box", str(n)))
-
-    def click_button(self, name):
-        self.window.click(*centre("push button", name))
 
     def test_window_and_game(self):
         w = self.window
@@ -109,16 +98,9 @@ class NativeWayland(unittest.TestCase):
             column = [image.getpixel((right, top + j)) for j in range(round(h * SCALE))]
             self.assertGreater(min(column), 100, f"ink at the right edge of box {n}")
 
-    def assert_ends_with_zero(self):
-        self.assertEqual(self.window.wait_exit(3.0), 0)
-
-    def test_close_button(self):
-        self.click_button("Schließen")
-        self.assert_ends_with_zero()
-
-    def test_alt_c(self):
-        self.window.key("alt+c")
-        self.assert_ends_with_zero()
+    assert_ends_with_zero = test_e2e.Closing.assert_ends_with_zero
+    test_close_button = test_e2e.Closing.test_close_button
+    test_alt_c = test_e2e.Closing.test_alt_c
 
     def test_frame_close_button(self):
         """The close button of the frame, at its right end in the title bar."""

@@ -81,6 +81,7 @@ def ink(image, box):
 class ZarnoTestCase(unittest.TestCase):
     scale = None
     environment = None
+    exit_timeout = 2.0  # seconds from a close to the program's end
 
     def setUp(self):
         from zarno_window import ZarnoWindow
@@ -91,9 +92,10 @@ class ZarnoTestCase(unittest.TestCase):
     def tearDown(self):
         self.window.kill()
         said = self.window.log()
-        # A sanitizer report in what the program said fails the test.
+        # A sanitizer report in what the program said fails the test; the log can be long
+        # (the Wayland client's protocol log goes there too), so it is named, not printed.
         for marker in ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"):
-            self.assertNotIn(marker, said, f"see {self.window.log_path}")
+            self.assertFalse(marker in said, f"{marker}: see {self.window.log_path}")
 
     def click_box(self, n):
         self.window.click(*centre("check box", str(n)))
@@ -455,7 +457,7 @@ class ScreenReader(ZarnoTestCase):
 
 class Closing(ZarnoTestCase):
     def assert_ends_with_zero(self):
-        self.assertEqual(self.window.wait_exit(2.0), 0)
+        self.assertEqual(self.window.wait_exit(self.exit_timeout), 0)
 
     def test_close_button(self):
         self.click_button("Schließen")

@@ -6,23 +6,19 @@ xdotool reaches it through weston's window as a user's pointer and keyboard woul
 screenshot of that window shows what weston shows, and AT-SPI (which needs no X) reads the
 window's controls."""
 
-import os
 import subprocess
 
 import pyatspi
 
 from xsession import wait_until
-from zarno_window import CLIENT_PANEL
+from zarno_window import CLIENT_PANEL, ZarnoProcess
 
 
-class WaylandZarno:
+class WaylandZarno(ZarnoProcess):
     def __init__(self, session, binary, log_path):
-        self.session, self.scale = session, session.scale
-        self.log_path = log_path
-        with open(log_path, "w") as log:  # DISPLAY is set too: the program must choose Wayland
-            self.process = subprocess.Popen([binary], env=dict(session.env, WAYLAND_DEBUG="client"),
-                                            start_new_session=True, stdout=log,
-                                            stderr=subprocess.STDOUT)
+        self.scale = session.scale
+        # DISPLAY is set too: the program must choose Wayland. Its protocol log goes along.
+        super().__init__(session, binary, log_path, dict(session.env, WAYLAND_DEBUG="client"))
         self.compositor = wait_until(lambda: subprocess.run(
             ["xdotool", "search", "--onlyvisible", "--class", "^Weston Compositor$"],
             env=session.env, capture_output=True, text=True).stdout.split(), "weston's window")[0]
@@ -44,15 +40,6 @@ class WaylandZarno:
     def _active(self):
         self.window.clearCache()
         return self.window.getState().contains(pyatspi.STATE_ACTIVE)
-
-    def _find_application(self):
-        for app in pyatspi.Registry.getDesktop(0):
-            try:
-                if app and app.get_process_id() == self.process.pid and app.childCount > 0:
-                    return app
-            except Exception:
-                continue
-        return None
 
     def x_windows_named_zarno(self):
         return subprocess.run(["xdotool", "search", "--name", "^Zarno$"], env=self.session.env,
@@ -127,46 +114,3 @@ class WaylandZarno:
     def key(self, *keys):
         self.session.run(["xdotool", "windowfocus", "--sync", self.compositor])
         self.session.run(["xdotool", "key", "--clearmodifiers", *keys])
-
-    # --- what the window shows, through AT-SPI ------------------------------------------
-
-    def _named(self, role, name):
-        """The accessible of that role and name, its cached values dropped. The tree never
-        changes after start-up, so it is walked once."""
-        if not hasattr(self, "_tree"):
-            self._tree = {}
-
-            def walk(accessible):
-                for child in accessible:
-                    if child is not None:
-                        self._tree[(child.getRoleName(), child.name)] = child
-                        walk(child)
-            walk(self.window)
-        accessible = self._tree[(role, name)]
-        accessible.clearCache()
-        return accessible
-
-    def checked(self):
-        return [n for n in range(1, 50) if self._named("check box", str(n)).getState()
-                .contains(pyatspi.STATE_CHECKED)]
-
-    def row(self, label):
-        return [self._named("label", f"{label} Zahl {i}").queryText().getText(0, -1)
-                for i in range(1, 7)]
-
-    # --- the end -------------------------------------------------------------------------
-
-    def wait_exit(self, timeout):
-        try:
-            return self.process.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            return None
-
-    def log(self):
-        with open(self.log_path, errors="replace") as log:
-            return log.read()
-
-    def kill(self):
-        if self.process.poll() is None:
-            os.killpg(self.process.pid, 9)
-            self.process.wait()

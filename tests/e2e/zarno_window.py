@@ -44,33 +44,16 @@ class Control:
             targets.sort()
 
 
-class ZarnoWindow:
-    def __init__(self, session, binary, log_path, scale=None, environment=None):
+class ZarnoProcess:
+    """The built program as a process of the session, its standard error kept in log_path,
+    and what its window shows read through AT-SPI."""
+
+    def __init__(self, session, binary, log_path, env):
         self.session = session
-        self.scale = float(scale) if scale else 1.0
-        env = dict(session.env)
-        if scale:
-            env["QT_SCALE_FACTOR"] = str(scale)
-        env.update(environment or {})
         self.log_path = log_path
         with open(log_path, "w") as log:  # what the program says on its standard error
             self.process = subprocess.Popen([binary], env=env, start_new_session=True,
                                             stdout=log, stderr=subprocess.STDOUT)
-        self.window = wait_until(self._find_window, "the window to be mapped", 10.0)
-        self.app = wait_until(self._find_application, "the window in the accessibility tree", 10.0)
-        # The window manager frames the window, then the program fits its frame: wait for both
-        # (where the window manager publishes its frame).
-        supported = self.session.run(["xprop", "-root", "_NET_SUPPORTED"])
-        self.publishes_frame = "_NET_FRAME_EXTENTS" in supported
-        if self.publishes_frame:
-            wait_until(lambda: self.frame_extents() is not None, "the frame")
-        self._settle()
-
-    def _find_window(self):
-        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
-                              str(self.process.pid), "--name", "^Zarno$"],
-                             env=self.session.env, capture_output=True, text=True).stdout.split()
-        return out[0] if out else None
 
     def _find_application(self):
         desktop = pyatspi.Registry.getDesktop(0)
@@ -81,66 +64,6 @@ class ZarnoWindow:
             except Exception:
                 continue
         return None
-
-    def _settle(self):
-        last = None
-        for _ in range(40):
-            now = (self.frame(), self.client())
-            if now == last:
-                return
-            last = now
-            time.sleep(0.1)
-
-    # --- geometry, from the X server -----------------------------------------------------
-
-    def client(self):
-        """The client area: x, y, width, height in screen pixels."""
-        out = self.session.run(["xwininfo", "-id", self.window])
-        field = lambda label: int(re.search(label + r":\s+(-?\d+)", out).group(1))
-        return (field("Absolute upper-left X"), field("Absolute upper-left Y"),
-                field("Width"), field("Height"))
-
-    def frame_extents(self):
-        out = self.session.run(["xprop", "-id", self.window, "_NET_FRAME_EXTENTS"])
-        numbers = re.findall(r"\d+", out.split("=", 1)[-1]) if "=" in out else []
-        return tuple(int(n) for n in numbers) if len(numbers) == 4 else None
-
-    def frame(self):
-        """The frame that the window manager drew: x, y, width, height (the client area where
-        it publishes no frame)."""
-        left, right, top, bottom = self.frame_extents() or (0, 0, 0, 0)
-        x, y, w, h = self.client()
-        return (x - left, y - top, w + left + right, h + top + bottom)
-
-    def to_screen(self, x, y):
-        """A point of Panel3 (the control table's coordinates) on the screen."""
-        cx, cy, _, _ = self.client()
-        return (cx + round((CLIENT_PANEL[0] + x) * self.scale),
-                cy + round((CLIENT_PANEL[1] + y) * self.scale))
-
-    # --- input ---------------------------------------------------------------------------
-
-    def activate(self):
-        self.session.run(["xdotool", "windowactivate", "--sync", self.window])
-
-    def click(self, x, y):
-        """A left click at a point of Panel3."""
-        self.click_screen(*self.to_screen(x, y))
-
-    def click_screen(self, sx, sy):
-        # The X server handles the move before the button, so no --sync is needed (it would
-        # wait forever when the pointer is already there).
-        self.session.run(["xdotool", "mousemove", str(sx), str(sy), "click", "1"])
-
-    def key(self, *keys):
-        self.activate()
-        self.session.run(["xdotool", "key", "--clearmodifiers", *keys])
-
-    def resize(self, width, height):
-        self.session.run(["xdotool", "windowsize", "--sync", self.window, str(width), str(height)])
-
-    def close_by_window_manager(self):
-        self.session.run(["wmctrl", "-i", "-c", self.window])
 
     # --- what the window shows, through AT-SPI ------------------------------------------
 
@@ -216,17 +139,6 @@ class ZarnoWindow:
         return [self._fresh("label", f"{label} Zahl {i}").queryText().getText(0, -1)
                 for i in range(1, 7)]
 
-    def title(self):
-        return self.session.run(["xdotool", "getwindowname", self.window]).strip()
-
-    def screenshot(self, path):
-        """Saves the framed window as the screen shows it, and returns the image."""
-        from PIL import ImageGrab
-        x, y, w, h = self.frame()
-        image = ImageGrab.grab(bbox=(x, y, x + w, y + h), xdisplay=self.session.env["DISPLAY"])
-        image.save(path)
-        return image
-
     # --- the end -------------------------------------------------------------------------
 
     def wait_exit(self, timeout):
@@ -243,3 +155,102 @@ class ZarnoWindow:
         if self.process.poll() is None:
             os.killpg(self.process.pid, 9)
             self.process.wait()
+
+
+class ZarnoWindow(ZarnoProcess):
+    """The program on X11: its window found, placed and driven through the X server."""
+
+    def __init__(self, session, binary, log_path, scale=None, environment=None):
+        self.scale = float(scale) if scale else 1.0
+        env = dict(session.env)
+        if scale:
+            env["QT_SCALE_FACTOR"] = str(scale)
+        env.update(environment or {})
+        super().__init__(session, binary, log_path, env)
+        self.window = wait_until(self._find_window, "the window to be mapped", 10.0)
+        self.app = wait_until(self._find_application, "the window in the accessibility tree", 10.0)
+        # The window manager frames the window, then the program fits its frame: wait for both
+        # (where the window manager publishes its frame).
+        supported = self.session.run(["xprop", "-root", "_NET_SUPPORTED"])
+        self.publishes_frame = "_NET_FRAME_EXTENTS" in supported
+        if self.publishes_frame:
+            wait_until(lambda: self.frame_extents() is not None, "the frame")
+        self._settle()
+
+    def _find_window(self):
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
+                              str(self.process.pid), "--name", "^Zarno$"],
+                             env=self.session.env, capture_output=True, text=True).stdout.split()
+        return out[0] if out else None
+
+    def _settle(self):
+        last = None
+        for _ in range(40):
+            now = (self.frame(), self.client())
+            if now == last:
+                return
+            last = now
+            time.sleep(0.1)
+
+    # --- geometry, from the X server -----------------------------------------------------
+
+    def client(self):
+        """The client area: x, y, width, height in screen pixels."""
+        out = self.session.run(["xwininfo", "-id", self.window])
+        field = lambda label: int(re.search(label + r":\s+(-?\d+)", out).group(1))
+        return (field("Absolute upper-left X"), field("Absolute upper-left Y"),
+                field("Width"), field("Height"))
+
+    def frame_extents(self):
+        out = self.session.run(["xprop", "-id", self.window, "_NET_FRAME_EXTENTS"])
+        numbers = re.findall(r"\d+", out.split("=", 1)[-1]) if "=" in out else []
+        return tuple(int(n) for n in numbers) if len(numbers) == 4 else None
+
+    def frame(self):
+        """The frame that the window manager drew: x, y, width, height (the client area where
+        it publishes no frame)."""
+        left, right, top, bottom = self.frame_extents() or (0, 0, 0, 0)
+        x, y, w, h = self.client()
+        return (x - left, y - top, w + left + right, h + top + bottom)
+
+    def to_screen(self, x, y):
+        """A point of Panel3 (the control table's coordinates) on the screen."""
+        cx, cy, _, _ = self.client()
+        return (cx + round((CLIENT_PANEL[0] + x) * self.scale),
+                cy + round((CLIENT_PANEL[1] + y) * self.scale))
+
+    # --- input ---------------------------------------------------------------------------
+
+    def activate(self):
+        self.session.run(["xdotool", "windowactivate", "--sync", self.window])
+
+    def click(self, x, y):
+        """A left click at a point of Panel3."""
+        self.click_screen(*self.to_screen(x, y))
+
+    def click_screen(self, sx, sy):
+        # The X server handles the move before the button, so no --sync is needed (it would
+        # wait forever when the pointer is already there).
+        self.session.run(["xdotool", "mousemove", str(sx), str(sy), "click", "1"])
+
+    def key(self, *keys):
+        self.activate()
+        self.session.run(["xdotool", "key", "--clearmodifiers", *keys])
+
+    def resize(self, width, height):
+        self.session.run(["xdotool", "windowsize", "--sync", self.window, str(width), str(height)])
+
+    def close_by_window_manager(self):
+        self.session.run(["wmctrl", "-i", "-c", self.window])
+
+    def title(self):
+        return self.session.run(["xdotool", "getwindowname", self.window]).strip()
+
+    def screenshot(self, path):
+        """Saves the framed window as the screen shows it, and returns the image."""
+        from PIL import ImageGrab
+        x, y, w, h = self.frame()
+        image = ImageGrab.grab(bbox=(x, y, x + w, y + h), xdisplay=self.session.env["DISPLAY"])
+        image.save(path)
+        return image
+
