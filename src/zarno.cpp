@@ -3,28 +3,20 @@
 
 #include "zarno.h"
 
-#include <QApplication>
+#include "frame_fit.h"
+#include "grid_keys.h"
+#include "outline_style.h"
+#include "theme_colours.h"
+
 #include <QCheckBox>
+#include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPixmap>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
-#include <QStyleFactory>
-#include <QTimer>
-#include <QWindow>
-
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <optional>
 
 #include <algorithm>
 #include <string>
@@ -47,38 +39,6 @@ QFont LayoutFont(int pixels)
     return font;
 }
 
-// The "Windows" style draws a check box narrow enough for "49" to fit its 33 px. One style
-// object serves every window; the application owns it, so it outlives them all.
-QStyle *LayoutStyle()
-{
-    static QPointer<QStyle> style;
-    if (!style) {
-        style = QStyleFactory::create(QStringLiteral("Windows"));
-        style->setParent(qApp);
-    }
-    return style;
-}
-
-// The close glyph beside "S&chließen", drawn here in the button's text colour: looking it up
-// in the icon themes would cost a fifth of the start-up.
-QIcon CloseGlyph(const QColor &colour)
-{
-    QIcon icon;
-    for (const int size : {16, 32}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(colour, size / 8.0, Qt::SolidLine, Qt::RoundCap));
-        const qreal near = size * 0.25, far = size * 0.75;
-        painter.drawLine(QPointF(near, near), QPointF(far, far));
-        painter.drawLine(QPointF(far, near), QPointF(near, far));
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
-
 // Creates a child control of parent in its place, named as the layout names it.
 template <typename Control, typename... Args>
 Control *Place(QWidget *parent, const QString &name, const QRect &place, Args &&...args)
@@ -86,7 +46,7 @@ Control *Place(QWidget *parent, const QString &name, const QRect &place, Args &&
     auto *control = new Control(std::forward<Args>(args)..., parent);
     control->setObjectName(name);
     control->setGeometry(place);
-    control->setStyle(LayoutStyle());
+    control->setStyle(OutlineStyle::Shared());
     return control;
 }
 
@@ -94,7 +54,6 @@ constexpr QSize PanelSize{681, 353};
 constexpr QSize NumberBoxSize{33, 17};
 constexpr QSize FieldSize{33, 24};
 constexpr QSize ButtonSize{89, 25};
-constexpr int GridColumns = 7;
 constexpr int GridLeft = 24;
 constexpr int GridTop = 24;
 constexpr int GridStep = 48;
@@ -109,32 +68,6 @@ QString RowText(const QLabel *label, const NumberRow &row)
     return label->text() + QLatin1Char(' ') + numbers.join(QStringLiteral(", "));
 }
 
-// The box that a key moves the focus to from box n, as in a calendar's grid of days: Up and
-// Down by a row, stopping at the top and bottom; Left and Right by one, on into the row
-// before or after, stopping at 1 and 49; Home and End to the row's ends; with Ctrl, to 1 and
-// 49. 0 for a key that does not move in the grid.
-int BoxAfterKey(int n, int key, Qt::KeyboardModifiers modifiers)
-{
-    const int rowStart = n - (n - 1) % GridColumns;
-    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
-    switch (key) {
-    case Qt::Key_Up:
-        return n > GridColumns ? n - GridColumns : n;
-    case Qt::Key_Down:
-        return n + GridColumns <= HighestNumber ? n + GridColumns : n;
-    case Qt::Key_Left:
-        return n > 1 ? n - 1 : n;
-    case Qt::Key_Right:
-        return n < HighestNumber ? n + 1 : n;
-    case Qt::Key_Home:
-        return ctrl ? 1 : rowStart;
-    case Qt::Key_End:
-        return ctrl ? HighestNumber : rowStart + GridColumns - 1;
-    default:
-        return 0;
-    }
-}
-
 } // namespace
 
 TForm1::TForm1(RandomWords words, Clock now, QWidget *parent)
@@ -143,16 +76,18 @@ TForm1::TForm1(RandomWords words, Clock now, QWidget *parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Zarno"));
     setWindowIcon(QIcon(QStringLiteral(":/" ZARNO_APP_ID ".png")));
-    setStyle(LayoutStyle());
+    setStyle(OutlineStyle::Shared());
     setFont(LayoutFont(SmallFontPixels));
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
     resize(OuterSize);
     move(OuterPosition);
+    new FrameFit(this, OuterSize, OuterPosition);
     BuildControls();
     FormCreate();
     FollowPalette();
 }
+
 void TForm1::BuildControls()
 {
     const QFont large = LayoutFont(LargeFontPixels);
@@ -178,9 +113,9 @@ void TForm1::BuildControls()
             {{GridLeft + GridStep * column, GridTop + GridStep * row}, NumberBoxSize}, text);
         box->setFont(large);
         connect(box, &QCheckBox::clicked, this, &TForm1::CheckBoxClick);
-        box->installEventFilter(this); // the grid's own arrow keys
         CheckBoxes[static_cast<std::size_t>(n - 1)] = box;
     }
+    new GridKeys({CheckBoxes.begin(), CheckBoxes.end()}, this);
 
     Button2 = Place<QPushButton>(Panel3, QStringLiteral("Button2"), {{384, 24}, ButtonSize},
                                  QStringLiteral("Abschicken"));
@@ -266,24 +201,12 @@ void TForm1::FormCreate()
 void TForm1::FollowPalette()
 {
     const QPalette &theme = palette();
-    const QColor text = theme.color(QPalette::Active, QPalette::Text);
     for (const NumberRow &row : {DrawRow(), PickRow()}) {
-        for (QLineEdit *field : row) {
-            QPalette p = field->palette();
-            p.setColor(QPalette::Disabled, QPalette::Text, text);
-            p.setColor(QPalette::Disabled, QPalette::Base,
-                       theme.color(QPalette::Active, QPalette::Window));
-            field->setPalette(p);
-        }
+        for (QLineEdit *field : row)
+            field->setPalette(ReadOnlyPalette(field->palette(), theme));
     }
-    for (QCheckBox *box : CheckBoxes) {
-        QPalette p = box->palette();
-        p.setColor(QPalette::Disabled, QPalette::Text, text);
-        p.setColor(QPalette::Disabled, QPalette::WindowText,
-                   theme.color(box->isChecked() ? QPalette::Active : QPalette::Disabled,
-                               QPalette::WindowText));
-        box->setPalette(p);
-    }
+    for (QCheckBox *box : CheckBoxes)
+        box->setPalette(LockedBoxPalette(box->palette(), theme, box->isChecked()));
     BitBtn1->setIcon(CloseGlyph(theme.color(QPalette::Active, QPalette::ButtonText)));
 }
 
@@ -350,158 +273,4 @@ void TForm1::Button1Click()
         ListBox1.Add(std::to_string(number));
     ShowSix(ListBox1, DrawRow());
     Announce(Button1, RowText(Label2, DrawRow()));
-}
-
-// Arrow keys, Home and End move the focus through the grid as a grid, instead of along the
-// Tab order as buttons do by default. They only move: space still ticks and counts.
-bool TForm1::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(watched, event);
-    const auto found = std::find(CheckBoxes.begin(), CheckBoxes.end(), watched);
-    if (found == CheckBoxes.end())
-        return QWidget::eventFilter(watched, event);
-    const auto *key = static_cast<QKeyEvent *>(event);
-    const int from = static_cast<int>(found - CheckBoxes.begin()) + 1;
-    const int to = BoxAfterKey(from, key->key(), key->modifiers());
-    if (to == 0)
-        return QWidget::eventFilter(watched, event);
-    if (to != from && CheckBox(to)->isEnabled()) {
-        window()->setAttribute(Qt::WA_KeyboardFocusChange); // show where the focus went
-        CheckBox(to)->setFocus(Qt::OtherFocusReason);
-    }
-    return true;
-}
-
-bool TForm1::event(QEvent *event)
-{
-    const bool handled = QWidget::event(event);
-    switch (event->type()) {
-    case QEvent::Move:
-    case QEvent::Resize:
-        // Moved or resized through the window manager, in the frame it was fitted for and
-        // not on the fit's own request: the user's doing, which stays as it is from then on.
-        if (event->spontaneous() && !FitRequested && FittedFrame && !FrameFits() &&
-            Frame() == FittedFrame)
-            UserPlaced = true;
-        if (FitRequested && FrameFits())
-            FitRequested = false;
-        break;
-    case QEvent::Show:
-        // On Wayland the frame, where Qt draws it, is known once the window shows.
-        if (!Placeable())
-            ScheduleFit();
-        break;
-    default:
-        break;
-    }
-    return handled;
-}
-
-bool TForm1::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)
-{
-    // X11 events after which the frame may have come or changed: the window mapped,
-    // reparented into a frame, configured, or a property (_NET_FRAME_EXTENTS) changed.
-    constexpr unsigned MapNotify = 19, ReparentNotify = 21, ConfigureNotify = 22,
-                       PropertyNotify = 28;
-    if (eventType == "xcb_generic_event_t") {
-        const unsigned type = *static_cast<const unsigned char *>(message) & 0x7fu;
-        if (type == MapNotify || type == ReparentNotify || type == ConfigureNotify ||
-            type == PropertyNotify)
-            ScheduleFit();
-    }
-    return QWidget::nativeEvent(eventType, message, result);
-}
-
-void TForm1::ScheduleFit()
-{
-    // After Qt has handled the event itself, so that it knows the new frame.
-    if (!FitPending) {
-        FitPending = true;
-        QTimer::singleShot(0, this, &TForm1::FitFrame);
-    }
-}
-
-bool TForm1::FrameFits() const
-{
-    const std::optional<QMargins> frame = Frame();
-    return !frame || (size() == OuterSize.shrunkBy(*frame) &&
-                      (!Placeable() || geometry().topLeft() - QPoint(frame->left(), frame->top()) ==
-                                           OuterPosition));
-}
-
-// The frame around the client area, in the window's pixels: on X11 as the window manager
-// publishes it (_NET_FRAME_EXTENTS, which is all zeros for a window without decorations); a
-// frame that it does not publish, such as one with invisible shadows, cannot be measured and
-// is unknown. On Wayland, Qt's own (none where the compositor draws the frame).
-std::optional<QMargins> TForm1::Frame() const
-{
-    const QWindow *window = windowHandle();
-    if (!window)
-        return std::nullopt;
-    if (!Placeable())
-        return window->frameMargins();
-    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
-        return std::nullopt;
-    xcb_connection_t *connection = x11->connection();
-    static const QByteArray name = QByteArrayLiteral("_NET_FRAME_EXTENTS");
-    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, std::uint16_t(name.size()), name.data()),
-        nullptr);
-    if (!atom)
-        return std::nullopt;
-    xcb_get_property_reply_t *property =
-        xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 0, xcb_window_t(window->winId()),
-                                                atom->atom, XCB_ATOM_CARDINAL, 0, 4),
-                               nullptr);
-    std::free(atom);
-    std::optional<QMargins> frame;
-    if (property && property->format == 32 && xcb_get_property_value_length(property) == 16) {
-        const auto *extents = static_cast<const std::uint32_t *>(xcb_get_property_value(property));
-        const qreal ratio = window->devicePixelRatio();
-        auto logical = [ratio](std::uint32_t pixels) { return qRound(pixels / ratio); };
-        frame = QMargins(logical(extents[0]), logical(extents[2]), logical(extents[1]),
-                         logical(extents[3])); // left, right, top, bottom as published
-    }
-    std::free(property);
-    return frame;
-}
-
-bool TForm1::Placeable()
-{
-    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
-// The layout gives the outer size and place, frame included, but Qt sizes and places the
-// client area; the frame is known only once a window manager (or, on Wayland, Qt) has drawn
-// it. So the client is fitted to it whenever it comes or changes, and left alone once the
-// user has moved or resized the window. Where the frame is unknown, nothing changes.
-void TForm1::FitFrame()
-{
-    FitPending = false;
-    if (UserPlaced || !windowHandle() || !isVisible())
-        return;
-    const std::optional<QMargins> known = Frame();
-    if (!known)
-        return;
-    const QMargins frame = *known;
-    if (frame != FittedFrame) {
-        FittedFrame = frame;
-        FitTries = 0;
-    }
-    if (FrameFits()) {
-        FitRequested = false;
-        return;
-    }
-    if (FitTries >= MaxFitTries) // a window manager that will not have it
-        return;
-    ++FitTries;
-    FitRequested = true;
-    resize(OuterSize.shrunkBy(frame));
-    if (Placeable()) {
-        const QPoint client = OuterPosition + QPoint(frame.left(), frame.top());
-        move(client - (geometry().topLeft() - pos())); // move() places Qt's idea of the frame
-    }
 }

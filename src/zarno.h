@@ -11,7 +11,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <utility>
 
 class QCheckBox;
@@ -48,10 +47,7 @@ class TForm1 : public QWidget
     static constexpr QPoint OuterPosition{200, 133};
 
   protected:
-    bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
-    bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
 
   private:
     TForm1(RandomWords words, Clock now, QWidget *parent);
@@ -70,11 +66,6 @@ class TForm1 : public QWidget
     NumberRow PickRow() const { return {Edit7, Edit8, Edit9, Edit10, Edit11, Edit12}; }
 
     void BuildControls();
-    void FitFrame();
-    void ScheduleFit();
-    bool FrameFits() const;
-    std::optional<QMargins> Frame() const;
-    static bool Placeable(); // whether the window may choose its position (not on Wayland)
     void FollowPalette();
     void AnnouncePicks();
 
@@ -106,13 +97,4 @@ class TForm1 : public QWidget
     std::uint8_t ClickCount = 0;
     RandomWords Random;
     Clock Now; // read once, by FormCreate, to seed the generator
-    // The frame fit (FitFrame): the margins it was last made for, whether one is due or was
-    // asked of the window manager, how often for these margins, and whether the user has
-    // since placed the window.
-    std::optional<QMargins> FittedFrame;
-    bool FitPending = false;
-    bool FitRequested = false;
-    int FitTries = 0;
-    static constexpr int MaxFitTries = 3;
-    bool UserPlaced = false;
 };

@@ -1,0 +1,53 @@
+// SPDX-FileCopyrightText: 2026 The Zarno developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+// A top-level window's outer frame fitted to a given size and place. The window manager (or,
+// on Wayland, Qt) draws the frame only once the window shows, and may change it later, while
+// Qt sizes and places the client area: so the client is fitted whenever the frame comes or
+// changes, and left alone once the user has moved or resized the window.
+
+#include <QAbstractNativeEventFilter>
+#include <QMargins>
+#include <QObject>
+#include <QPoint>
+#include <QSize>
+
+#include <optional>
+
+class QWidget;
+
+class FrameFit : public QObject, public QAbstractNativeEventFilter
+{
+  public:
+    /// Fits window's frame to outerSize at outerPosition (the position where the platform
+    /// lets a window choose it); lives as long as window.
+    FrameFit(QWidget *window, QSize outerSize, QPoint outerPosition);
+    ~FrameFit() override;
+
+    /// Whether a window may choose its own position: not on Wayland.
+    static bool Placeable();
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+
+  private:
+    void Fit();
+    void Schedule();
+    bool Fits() const;
+    std::optional<QMargins> Frame() const;
+
+    QWidget *Window;
+    QSize OuterSize;
+    QPoint OuterPosition;
+    // The margins the fit was last made for, whether one is due or was asked of the window
+    // manager, how often for these margins, and whether the user has since placed the window.
+    std::optional<QMargins> FittedFrame;
+    bool Pending = false;
+    bool Requested = false;
+    int Tries = 0;
+    static constexpr int MaxTries = 3;
+    bool UserPlaced = false;
+};

@@ -1,0 +1,41 @@
+// SPDX-FileCopyrightText: 2026 The Zarno developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+// Colours taken from the desktop's theme where Qt's defaults would not read well: the rows'
+// numbers, the marks of ticked boxes in a locked grid, the close glyph, and the outlines and
+// focus ring that must stand out from the window. Nothing here is a fixed colour.
+
+#include <QColor>
+#include <QIcon>
+#include <QPalette>
+
+#include <initializer_list>
+
+/// WCAG 2's contrast ratio of two colours, from 1 to 21.
+double ContrastRatio(const QColor &a, const QColor &b);
+
+/// What WCAG asks of a control's outline and of a focus indicator against what surrounds it.
+constexpr double NonTextContrast = 3.0;
+
+/// The colour of the first role that stands out by NonTextContrast from both the window's and
+/// the buttons' colour, in palette's current group; the last role's where none does.
+QColor StandingOut(const QPalette &palette, std::initializer_list<QPalette::ColorRole> roles);
+
+/// A control's outline: the theme's shadow, as the classic look has it, where that reads.
+QColor OutlineColour(const QPalette &palette);
+
+/// The keyboard focus ring: the theme's highlight where that reads.
+QColor FocusColour(const QPalette &palette);
+
+/// field's palette with its disabled look turned to read-only text: theme's text colour on
+/// its window colour, not greyed out.
+QPalette ReadOnlyPalette(QPalette field, const QPalette &theme);
+
+/// box's palette for a locked (disabled) grid: a ticked box keeps its mark and number in the
+/// theme's text colours, an unticked one stays greyed.
+QPalette LockedBoxPalette(QPalette box, const QPalette &theme, bool ticked);
+
+/// The close glyph (a cross), drawn in colour at 16 and 32 pixels.
+QIcon CloseGlyph(const QColor &colour);
