@@ -40,17 +40,22 @@ bool FrameFit::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::Move:
     case QEvent::Resize:
-        // Moved or resized through the window manager, in the frame it was fitted for and
-        // not on the fit's own request: the user's doing, which stays as it is from then on.
-        if (event->spontaneous() && !Requested && FittedFrame && !Fits() && Frame() == FittedFrame)
+        // Moved or resized through the window manager once the user has seen it fitted, in the
+        // frame it was fitted for and not on the fit's own request: the user's doing, which
+        // stays as it is from then on. (Until the window is mapped, a window manager may still
+        // apply the size it was first given, after the fit.)
+        if (event->spontaneous() && SeenFitted && !Requested && FittedFrame && !Fits() &&
+            Frame() == FittedFrame)
             UserPlaced = true;
         if (Requested && Fits())
             Requested = false;
         break;
     case QEvent::Show:
         // On Wayland the frame, where Qt draws it, is known once the window shows.
-        if (!Placeable())
+        if (!Placeable()) {
+            Mapped = true;
             Schedule();
+        }
         break;
     default:
         break;
@@ -66,9 +71,13 @@ bool FrameFit::nativeEventFilter(const QByteArray &eventType, void *message, qin
         return false;
     const auto *event = static_cast<const xcb_generic_event_t *>(message);
     xcb_window_t window = XCB_WINDOW_NONE;
-    switch (event->response_type & 0x7f) {
+    const unsigned type = event->response_type & 0x7f;
+    switch (type) {
     case XCB_MAP_NOTIFY:
         window = static_cast<const xcb_map_notify_event_t *>(message)->window;
+        break;
+    case XCB_UNMAP_NOTIFY:
+        window = static_cast<const xcb_unmap_notify_event_t *>(message)->window;
         break;
     case XCB_REPARENT_NOTIFY:
         window = static_cast<const xcb_reparent_notify_event_t *>(message)->window;
@@ -82,8 +91,11 @@ bool FrameFit::nativeEventFilter(const QByteArray &eventType, void *message, qin
     default:
         return false;
     }
-    if (window == xcb_window_t(Window->windowHandle()->winId()))
+    if (window == xcb_window_t(Window->windowHandle()->winId())) {
+        if (type == XCB_MAP_NOTIFY || type == XCB_UNMAP_NOTIFY)
+            Mapped = type == XCB_MAP_NOTIFY;
         Schedule();
+    }
     return false;
 }
 
@@ -168,6 +180,7 @@ void FrameFit::Fit()
         return;
     if (Fits()) {
         Requested = false;
+        SeenFitted = SeenFitted || Mapped;
         return;
     }
     if (Tries >= MaxTries) // a window manager that will not have it

@@ -43,11 +43,14 @@ class FrameFit : public QObject, public QAbstractNativeEventFilter
     QSize OuterSize;
     QPoint OuterPosition;
     // The margins the fit was last made for, whether one is due or was asked of the window
-    // manager, how often for these margins, and whether the user has since placed the window.
+    // manager, how often for these margins, whether the window is mapped (on X11; shown
+    // elsewhere) and has been fitted while it was, and whether the user has since placed it.
     std::optional<QMargins> FittedFrame;
     bool Pending = false;
     bool Requested = false;
     int Tries = 0;
     static constexpr int MaxTries = 3;
+    bool Mapped = false;
+    bool SeenFitted = false;
     bool UserPlaced = false;
 };

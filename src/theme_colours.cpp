@@ -25,8 +25,8 @@ double Luminance(const QColor &colour)
 
 double ContrastRatio(const QColor &a, const QColor &b)
 {
-    const auto [dark, light] = std::minmax(Luminance(a), Luminance(b));
-    return (light + 0.05) / (dark + 0.05);
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 QColor StandingOut(const QPalette &palette, std::initializer_list<QPalette::ColorRole> roles)

@@ -323,7 +323,9 @@ class Playing(ZarnoTestCase):
         decorated, decorated_client = w.frame_extents(), w.client()
         w.key("super+F12")
         self.wait(lambda: w.frame_extents() != decorated, "the frame to change")
-        self.wait(lambda: w.frame() == (200, 133, 713, 409), "the fit to the new frame")
+        self.wait(lambda: w.frame() == (200, 133, 713, 409),
+                  lambda: f"the fit to the new frame {w.frame_extents()}: the frame is at "
+                          f"{w.frame()}, the client at {w.client()}")
         self.assertNotEqual(w.client(), decorated_client)  # the client grew into the frame
 
     def test_resize_moves_nothing(self):
@@ -399,6 +401,117 @@ class LegibilityDark(Legibility):
         image = self.play_and_measure()
         background, _ = ink(image, self.region(300, 330, 60, 15))
         self.assertLess(luminance(background), 0.2, "the dark theme is in effect")
+
+
+def changed(before, after, box):
+    """Pixels of a region that differ by 3 : 1 or more between two images."""
+    return sum(1 for a, b in zip(before.crop(box).getdata(), after.crop(box).getdata())
+               if contrast(a, b) >= 3.0)
+
+
+def weakest_side(image, box, scale, round_=False):
+    """How the least distinct side of an outline stands out: at the middle and the quarters of
+    each side (the middle only for a round one), the strongest of the two outermost pixel rows
+    inside against the pixel two pixels outside."""
+    left, top, right, bottom = box[0], box[1], box[2] - 1, box[3] - 1
+    out, depth = round(2 * scale), round(2 * scale)
+    weakest = 21.0
+    for at in ((0.5,) if round_ else (0.25, 0.5, 0.75)):
+        x, y = left + int((right - left + 1) * at), top + int((bottom - top + 1) * at)
+        for (ex, ey), (dx, dy) in (((x, top), (0, 1)), ((x, bottom), (0, -1)),
+                                   ((left, y), (1, 0)), ((right, y), (-1, 0))):
+            outside = image.getpixel((ex - dx * out, ey - dy * out))
+            weakest = min(weakest, max(contrast(image.getpixel((ex + dx * d, ey + dy * d)),
+                                                outside) for d in range(depth)))
+    return weakest
+
+
+class Visibility(ZarnoTestCase):
+    """Every control that the player works, and where the keyboard focus is, as a player with
+    low vision sees them on the screen: each outline stands out from the window by 3 : 1, and
+    the focus changes at least as many pixels by 3 : 1 as a two-pixel ring around the control
+    holds, outside the control, whose caption and tick stay as they are."""
+    theme = "default"
+
+    def area(self, x, y, w, h, grow=0):
+        """A rectangle of Panel3, grown by grow on each side, as a box of the framed window's
+        screenshot."""
+        fx, fy, _, _ = self.window.frame()
+        s = self.window.scale
+        sx, sy = self.window.to_screen(x - grow, y - grow)
+        return (sx - fx, sy - fy, sx - fx + round((w + 2 * grow) * s),
+                sy - fy + round((h + 2 * grow) * s))
+
+    def settled_shot(self, tag):
+        """A screenshot once the window has drawn what it is about to: two alike in a row."""
+        path = os.path.join(ARTIFACTS, f"visible-{self.theme}-{self.window.scale:g}-{tag}.png")
+        last = [self.window.screenshot(path).convert("RGB")]
+
+        def settled():
+            now = self.window.screenshot(path).convert("RGB")
+            same = list(now.getdata()) == list(last[0].getdata())
+            last[0] = now
+            return same
+        self.wait(settled, f"the window to be drawn ({tag})")
+        return last[0]
+
+    def focus(self, keys, role, name):
+        self.window.key(*keys)
+        self.wait(lambda: self.window.focused(role, name), f"the focus on {name}")
+
+    def test_outlines_and_focus_stand_out(self):
+        w, s = self.window, self.window.scale
+        self.wait(lambda: w.focused_box() == 1, "focus on box 1")
+        self.focus(["Down", "Down", "Right", "Right"], "check box", "17")
+        w.key("space")  # ticked, so that the tick is seen not to be covered
+        self.wait(lambda: w.checked() == [17], "box 17 ticked")
+        box17 = self.settled_shot("box17")
+        self.focus(["Right"], "check box", "18")
+        box18 = self.settled_shot("box18")
+        self.focus(["ctrl+End", "Tab"], "push button", "Abschicken")
+        submit = self.settled_shot("submit")
+        self.focus(["Tab"], "push button", "Schließen")
+        close = self.settled_shot("close")
+        self.focus(["Tab"], "radio button", "einmal ziehen")
+        setting = self.settled_shot("setting")
+
+        said = []
+        item = (392, 226, 281, 17)  # "einmal ziehen" in its group
+        for name, (x, y, cw, ch), focused, unfocused in (
+                ("box 17", PLACE[("check box", "17")], box17, box18),
+                ("Abschicken", PLACE[("push button", "Abschicken")], submit, close),
+                ("Schließen", PLACE[("push button", "Schließen")], close, setting),
+                ("einmal ziehen", item, setting, close)):
+            ring = changed(unfocused, focused, self.area(x, y, cw, ch, grow=4))
+            needed = round(cw * s) * round(ch * s) - round((cw - 4) * s) * round((ch - 4) * s)
+            said.append(f"{name}: focus {ring} px (needs {needed})")
+            self.assertGreaterEqual(ring, needed, f"the focus ring of {name}")
+            self.assertEqual(changed(unfocused, focused, self.area(x, y, cw, ch)), 0,
+                             f"the focus changed {name} itself")
+
+        # The outlines, with the focus elsewhere: the indicators where the Windows style puts
+        # them (13 and 12 pixels square, centred in the height), the buttons all round.
+        for name, (x, y, cw, ch), round_ in (
+                ("box 17", (24 + 48 * 2, 24 + 48 * 2 + 2, 13, 13), False),
+                ("box 49", (24 + 48 * 6, 24 + 48 * 6 + 2, 13, 13), False),
+                ("Abschicken", PLACE[("push button", "Abschicken")], False),
+                ("Schließen", PLACE[("push button", "Schließen")], False),
+                ("einmal ziehen", (392, 228, 12, 12), True),
+                ("ziehen bis 4er", (392, 254, 12, 12), True)):
+            unfocused = box18 if name != "box 17" else submit
+            ratio = weakest_side(unfocused, self.area(x, y, cw, ch), s, round_)
+            said.append(f"{name}: outline {ratio:.2f}")
+            self.assertGreaterEqual(ratio, 3.0, f"the outline of {name}")
+        print(f"visibility ({self.theme}, {s:g}x): " + "; ".join(said), file=sys.stderr)
+
+
+class VisibilityDark(Visibility):
+    theme = "dark"
+    environment = LegibilityDark.environment
+
+
+class VisibilityAt2(Visibility):
+    scale = 2
 
 
 class ScreenReader(ZarnoTestCase):

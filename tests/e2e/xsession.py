@@ -17,14 +17,15 @@ import unittest
 
 
 def wait_until(condition, what, timeout=5.0):
-    """Polls condition until it returns something true, and returns that."""
+    """Polls condition until it returns something true, and returns that. what names what is
+    awaited, for the failure; a callable gives it as things stand then."""
     deadline = time.monotonic() + timeout
     while True:
         value = condition()
         if value:
             return value
         if time.monotonic() > deadline:
-            raise AssertionError(f"timed out waiting for {what}")
+            raise AssertionError(f"timed out waiting for {what() if callable(what) else what}")
         time.sleep(0.05)
 
 

@@ -130,10 +130,10 @@ class ZarnoProcess:
         return sum(1 for enabled, _ in self.boxes().values() if enabled)
 
     def focused_box(self):
-        for n in range(1, 50):
-            if self._fresh("check box", str(n)).getState().contains(pyatspi.STATE_FOCUSED):
-                return n
-        return None
+        return next((n for n in range(1, 50) if self.focused("check box", str(n))), None)
+
+    def focused(self, role, name):
+        return self._fresh(role, name).getState().contains(pyatspi.STATE_FOCUSED)
 
     def row(self, label):
         return [self._fresh("label", f"{label} Zahl {i}").queryText().getText(0, -1)
