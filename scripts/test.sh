@@ -5,10 +5,32 @@
 
 # Builds Zarno with its tests, warnings as errors, and runs every test, twice: once as
 # shipped and once with sanitizers.
+#
+#   scripts/test.sh               as on an idle machine
+#   scripts/test.sh --under-load  the same while a CPU hog (stress-ng) keeps every core busy,
+#                                 as on a busy build machine
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
+
+under_load=false
+case "${1:-}" in
+"") ;;
+--under-load) under_load=true ;;
+*)
+    echo "usage: $0 [--under-load]" >&2
+    exit 2
+    ;;
+esac
+
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+if $under_load; then
+    ensure_packages stress-ng
+    # One worker a core, each spinning without a pause, until the tests end.
+    stress-ng --cpu 0 --cpu-method int64 --quiet &
+    hog=$!
+    trap 'kill "$hog" 2>/dev/null; wait "$hog" 2>/dev/null || true' EXIT
+fi
 
 # Each build runs the whole suite: first as shipped, then under AddressSanitizer and
 # UndefinedBehaviorSanitizer, where any report fails the test that caused it.

@@ -131,11 +131,15 @@ class FormProbe
     TForm1 &Form;
 };
 
+/// How long a test waits for a state at the most, in milliseconds: only a ceiling, since every
+/// wait ends as soon as the state has come; generous for a sanitizer build on a loaded machine.
+constexpr int WaitCeiling = 60000;
+
 /// A shown, exposed and active window, ready for clicks and keys.
 #define SHOW_FORM(form)                                                                            \
     do {                                                                                           \
         (form).show();                                                                             \
-        QVERIFY(QTest::qWaitForWindowExposed(&(form)));                                            \
+        QVERIFY(QTest::qWaitForWindowExposed(&(form), WaitCeiling));                               \
         (form).activateWindow();                                                                   \
-        QVERIFY(QTest::qWaitForWindowActive(&(form)));                                             \
+        QVERIFY(QTest::qWaitForWindowActive(&(form), WaitCeiling));                                \
     } while (false)

@@ -662,7 +662,8 @@ class FormTest : public QObject
             theme.setColor(QPalette::Disabled, role, grey); // as themes grey out what is disabled
         const QPalette before = QApplication::palette();
         QApplication::setPalette(theme);
-        QTRY_COMPARE(form.palette().color(QPalette::Window), window); // as a theme change comes
+        QTRY_COMPARE_WITH_TIMEOUT(form.palette().color(QPalette::Window), window,
+                                  WaitCeiling); // as a theme change comes
         auto luminance = [](const QColor &c) {
             auto linear = [](qreal v) {
                 return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
@@ -723,7 +724,7 @@ class FormTest : public QObject
         QTimer watchdog;
         watchdog.setSingleShot(true);
         connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-        watchdog.start(5000);
+        watchdog.start(WaitCeiling);
         QCOMPARE(QApplication::exec(), 0);
         QVERIFY(!form.isVisible());
     }
@@ -779,7 +780,7 @@ class FormTest : public QObject
             before.insert(w->objectName(), w->geometry());
         for (const QSize size : {QSize(300, 200), QSize(1200, 900), QSize(713, 409)}) {
             form.resize(size);
-            QTRY_COMPARE(form.size(), size);
+            QTRY_COMPARE_WITH_TIMEOUT(form.size(), size, WaitCeiling);
             for (QWidget *w : controls)
                 QCOMPARE(w->geometry(), before.value(w->objectName()));
         }

@@ -163,7 +163,7 @@ class OutlineStyleTest : public QObject
             QTest::keyClick(QApplication::focusWidget(), key, modifiers);
             QCOMPARE(QApplication::focusWidget(), lands);
         };
-        QTRY_COMPARE(QApplication::focusWidget(), probe.Box(1));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), probe.Box(1), WaitCeiling);
         focusBy(Qt::Key_Down, {}, probe.Box(8));
         focusBy(Qt::Key_Down, {}, probe.Box(15));
         focusBy(Qt::Key_Right, {}, probe.Box(16));

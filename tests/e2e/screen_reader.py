@@ -35,7 +35,7 @@ class ScreenReader:
                  "--debug-file", os.ttyname(self._terminal)],
                 env=env, start_new_session=True, stdout=out, stderr=subprocess.STDOUT)
         try:
-            wait_until(self.said, "the screen reader to start", 20.0)
+            wait_until(self.said, "the screen reader to start")
         except AssertionError:
             self.stop()
             raise
@@ -57,17 +57,17 @@ class ScreenReader:
         """Everything spoken so far, one utterance an item."""
         return [m.group(1) for m in SPOKEN.finditer(self.log())]
 
-    def wait_said(self, since, *patterns, timeout=30.0):
+    def wait_said(self, since, *patterns):
         """Waits until an utterance after the first `since` matches every pattern (regular
-        expressions, case-insensitive); returns the index after it. Generous: on a loaded
-        machine Orca has been seen to stall for seconds inside its calls to the application."""
+        expressions, case-insensitive); returns the index after it. On a loaded machine Orca
+        has been seen to stall for seconds inside its calls to the application."""
         def found():
             for i, text in enumerate(self.said()[since:], since):
                 if all(re.search(p, text, re.IGNORECASE) for p in patterns):
                     return i + 1
             return None
         try:
-            return wait_until(found, f"the screen reader to say {patterns}", timeout)
+            return wait_until(found, f"the screen reader to say {patterns}")
         except AssertionError as error:
             raise AssertionError(f"{error}; it said: {self.said()[since:]}") from None
 

@@ -50,13 +50,12 @@ class UnderWestonXwayland(test_e2e.ZarnoTestCase):
         self.assertEqual(w.title(), "Zarno")
         self.assertEqual(w.find("push button", "Abschicken").extents[2:], (89, 25))
         w._fresh("push button", "Schließen").queryAction().doAction(0)
-        self.assertEqual(w.wait_exit(3.0), 0)
+        self.assertEqual(w.wait_exit(), 0)
 
 
 class NativeWayland(test_e2e.ZarnoTestCase):
     """Native Wayland: the program's own frame, 713 × 409 with the client inside it; the
     place is the compositor's, as Wayland gives a client no say in it."""
-    exit_timeout = 3.0
 
     def setUp(self):
         from wayland_window import WaylandZarno

@@ -10,7 +10,6 @@ screenshot and the log to ARTIFACT_DIR, and ends every process it started."""
 import os
 import re
 import sys
-import time
 import unittest
 
 import pyatspi
@@ -81,7 +80,6 @@ def ink(image, box):
 class ZarnoTestCase(unittest.TestCase):
     scale = None
     environment = None
-    exit_timeout = 2.0  # seconds from a close to the program's end
 
     def setUp(self):
         from zarno_window import ZarnoWindow
@@ -110,9 +108,7 @@ class ZarnoTestCase(unittest.TestCase):
         w, s = self.window, self.window.scale
         # Scaled, a frame of odd pixels leaves the client a fraction of a pixel to round.
         tolerance = 0 if s == 1 else 1
-        for got, want in zip(w.frame(), (200, 133, 713, 409)):
-            self.assertLessEqual(abs(got - round(want * s)), 2 * s * tolerance,
-                                 f"frame {w.frame()} at scale {s}")
+        self.assertTrue(w.fitted(), f"frame {w.frame()} at scale {s}")
         cx, cy, _, _ = w.client()
         # Qt reports extents in its own, unscaled pixels: the client's origin in those.
         ox, oy = round(cx / s), round(cy / s)
@@ -310,11 +306,16 @@ class Playing(ZarnoTestCase):
         self.assertEqual(w.frame(), (200, 133, 713, 409))
         w.session.run(["wmctrl", "-i", "-r", w.window, "-e", "0,420,300,-1,-1"])
         moved = self.wait(lambda: (f := w.frame())[:2] != (200, 133) and f, "the move")
-        time.sleep(1.0)  # time for a fit that would snap the window back
-        self.assertEqual(w.frame(), moved)
         self.assertEqual(moved[2:], (713, 409))
+        # A fit that would snap the window back follows the events of the move: once the
+        # program has handled a click made after them, it has asked for any such fit, and the
+        # window manager has carried it out once it has answered a request sent after that.
         self.click_box(7)  # the window still works where it now is
         self.wait(lambda: w.checked() == [7], "box 7 ticked")
+        w.session.run(["wmctrl", "-i", "-r", w.window, "-b", "add,above"])
+        self.wait(lambda: "_NET_WM_STATE_ABOVE" in w.session.run(
+            ["xprop", "-id", w.window, "_NET_WM_STATE"]), "the window manager's answer")
+        self.assertEqual(w.frame(), moved)
 
     def test_a_changed_frame_is_fitted_again(self):
         """When the window manager's frame changes (here the decorations are taken off, with
@@ -570,7 +571,8 @@ class ScreenReader(ZarnoTestCase):
 
 class Closing(ZarnoTestCase):
     def assert_ends_with_zero(self):
-        self.assertEqual(self.window.wait_exit(self.exit_timeout), 0)
+        self.assertEqual(self.window.wait_exit(), 0,
+                         "the exit status (None: still running at the deadline)")
 
     def test_close_button(self):
         self.click_button("Schließen")

@@ -6,12 +6,17 @@ xdotool reaches it through weston's window as a user's pointer and keyboard woul
 screenshot of that window shows what weston shows, and AT-SPI (which needs no X) reads the
 window's controls."""
 
+import re
 import subprocess
 
 import pyatspi
 
 from xsession import wait_until
 from zarno_window import CLIENT_PANEL, ZarnoProcess
+
+# The pointer's arrival or motion over the window, as the program's protocol log shows it
+# (events come in without the "->" of requests).
+POINTER_MOVED = re.compile(r"^(?!.*->).*wl_pointer@\d+\.(?:enter|motion)\(", re.MULTILINE)
 
 
 class WaylandZarno(ZarnoProcess):
@@ -22,7 +27,7 @@ class WaylandZarno(ZarnoProcess):
         self.compositor = wait_until(lambda: subprocess.run(
             ["xdotool", "search", "--onlyvisible", "--class", "^Weston Compositor$"],
             env=session.env, capture_output=True, text=True).stdout.split(), "weston's window")[0]
-        self.app = wait_until(self._find_application, "the window in the accessibility tree", 10.0)
+        self.app = wait_until(self._find_application, "the window in the accessibility tree")
         self.window = wait_until(lambda: self.app.childCount and self.app[0], "the window")
         wait_until(lambda: self.outer(), "the window drawn")
         # The pointer comes into weston's window from outside, as weston follows it only from
@@ -35,7 +40,7 @@ class WaylandZarno(ZarnoProcess):
         except AssertionError:  # as a user would then: a click on its title bar
             x, y, w, _ = self.outer()
             self.click_screen(x + w // 2, y + 8 * self.scale)
-            wait_until(self._active, "the window to be active", 10.0)
+            wait_until(self._active, "the window to be active")
 
     def _active(self):
         self.window.clearCache()
@@ -100,16 +105,19 @@ class WaylandZarno(ZarnoProcess):
     def click(self, x, y):
         """A left click at a point of Panel3 (the control table's coordinates)."""
         cx, cy, _, _ = self.client()
-        ox, oy = self.compositor_origin()
-        sx = ox + cx + round((CLIENT_PANEL[0] + x) * self.scale)
-        sy = oy + cy + round((CLIENT_PANEL[1] + y) * self.scale)
-        # weston takes the pointer in with the move; the press waits for that.
-        self.session.run(["xdotool", "mousemove", str(sx), str(sy), "sleep", "0.2", "click", "1"])
+        self.click_screen(cx + round((CLIENT_PANEL[0] + x) * self.scale),
+                          cy + round((CLIENT_PANEL[1] + y) * self.scale))
 
     def click_screen(self, sx, sy):
+        """A left click at a point of weston's output, once the program has seen the pointer
+        arrive there: a press before that would go to where the pointer was."""
+        self.park_pointer()
+        arrived = len(POINTER_MOVED.findall(self.log()))
         ox, oy = self.compositor_origin()
-        self.session.run(["xdotool", "mousemove", str(ox + sx), str(oy + sy), "sleep", "0.2",
-                          "click", "1"])
+        self.session.run(["xdotool", "mousemove", str(ox + sx), str(oy + sy)])
+        wait_until(lambda: len(POINTER_MOVED.findall(self.log())) > arrived,
+                   "the pointer to reach the window")
+        self.session.run(["xdotool", "click", "1"])
 
     def key(self, *keys):
         self.session.run(["xdotool", "windowfocus", "--sync", self.compositor])

@@ -16,7 +16,12 @@ import time
 import unittest
 
 
-def wait_until(condition, what, timeout=5.0):
+# How long any wait may take at the most: only a ceiling, since every wait ends as soon as
+# what it waits for has come; generous for a sanitizer build on a loaded two-core machine.
+DEADLINE = 60.0
+
+
+def wait_until(condition, what, timeout=DEADLINE):
     """Polls condition until it returns something true, and returns that. what names what is
     awaited, for the failure; a callable gives it as things stand then."""
     deadline = time.monotonic() + timeout
@@ -118,9 +123,9 @@ class XSession:
 
         self._spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
                      "--address=unix:path=" + bus])
-        wait_until(lambda: os.path.exists(bus), "the session bus", 10.0)
+        wait_until(lambda: os.path.exists(bus), "the session bus")
         self._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
-        wait_until(self._accessibility_enabled, "the accessibility bus", 10.0)
+        wait_until(self._accessibility_enabled, "the accessibility bus")
 
         if self.desktop == "weston":
             self._start_weston("--backend=x11-backend.so", f"--scale={self.scale}",
@@ -149,27 +154,27 @@ class XSession:
         self._spawn(["weston", "--socket=wayland-zarno", f"--config={config}", f"--log={log}",
                      *options])
         socket = os.path.join(self.env["XDG_RUNTIME_DIR"], "wayland-zarno")
-        wait_until(lambda: os.path.exists(socket), "weston", 10.0)
+        wait_until(lambda: os.path.exists(socket), "weston")
 
         def xwayland_display():
             with open(log, errors="replace") as text:
                 found = re.findall(r"xserver listening on display (:\d+)", text.read())
             return found[-1] if found else None
-        return wait_until(xwayland_display, "XWayland", 10.0) if "--xwayland" in options else None
+        return wait_until(xwayland_display, "XWayland") if "--xwayland" in options else None
 
     def _start_window_manager(self):
         # Now and then a window manager fails to open a display that has just come up, says
-        # so and exits: start it again a moment later then.
+        # so and exits: start it again then, once the display answers another client.
         argv = [self.desktop]
         if self.desktop == "openbox":
             argv = ["openbox", "--sm-disable", "--config-file", self._openbox_config()]
-        for attempt in range(6):
+        for _ in range(6):
+            wait_until(self._display_answers, "the X display to answer")
             manager = self._spawn(argv)
             wait_until(lambda: self._window_manager_running() or manager.poll() is not None,
-                       self.desktop, 10.0)
+                       self.desktop)
             if self._window_manager_running():
                 return
-            time.sleep(0.2 * (attempt + 1))
         raise RuntimeError(f"{self.desktop} did not start")
 
     def _openbox_config(self):
@@ -191,6 +196,10 @@ class XSession:
              "/org/a11y/bus", "--method", "org.freedesktop.DBus.Properties.Set",
              "org.a11y.Status", "IsEnabled", "<true>"],
             env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
+
+    def _display_answers(self):
+        return subprocess.run(["xprop", "-root", "_NET_SUPPORTED"], env=self.env,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
 
     def _window_manager_running(self):
         out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
@@ -231,7 +240,7 @@ class XSession:
         self.tmp.cleanup()
 
     @staticmethod
-    def leftovers(groups, timeout=3.0):
+    def leftovers(groups, timeout=30.0):
         """Processes still alive in any of the given process groups, after a moment's grace
         for those that are ending."""
         deadline = time.monotonic() + timeout

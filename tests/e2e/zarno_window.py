@@ -7,11 +7,10 @@ the mouse and keys, the window manager for closing, AT-SPI for what the window s
 import os
 import re
 import subprocess
-import time
 
 import pyatspi
 
-from xsession import wait_until
+from xsession import DEADLINE, wait_until
 
 CLIENT_PANEL = (8, 8)  # Panel3's origin in the client area (Panel1 at 8, 8; Panel3 at 0, 0)
 
@@ -141,7 +140,7 @@ class ZarnoProcess:
 
     # --- the end -------------------------------------------------------------------------
 
-    def wait_exit(self, timeout):
+    def wait_exit(self, timeout=DEADLINE):
         try:
             return self.process.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
@@ -167,15 +166,15 @@ class ZarnoWindow(ZarnoProcess):
             env["QT_SCALE_FACTOR"] = str(scale)
         env.update(environment or {})
         super().__init__(session, binary, log_path, env)
-        self.window = wait_until(self._find_window, "the window to be mapped", 10.0)
-        self.app = wait_until(self._find_application, "the window in the accessibility tree", 10.0)
+        self.window = wait_until(self._find_window, "the window to be mapped")
+        self.app = wait_until(self._find_application, "the window in the accessibility tree")
         # The window manager frames the window, then the program fits its frame: wait for both
         # (where the window manager publishes its frame).
         supported = self.session.run(["xprop", "-root", "_NET_SUPPORTED"])
         self.publishes_frame = "_NET_FRAME_EXTENTS" in supported
         if self.publishes_frame:
             wait_until(lambda: self.frame_extents() is not None, "the frame")
-        self._settle()
+            wait_until(self.fitted, lambda: f"the frame fitted: {self.frame()}")
 
     def _find_window(self):
         out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
@@ -183,14 +182,12 @@ class ZarnoWindow(ZarnoProcess):
                              env=self.session.env, capture_output=True, text=True).stdout.split()
         return out[0] if out else None
 
-    def _settle(self):
-        last = None
-        for _ in range(40):
-            now = (self.frame(), self.client())
-            if now == last:
-                return
-            last = now
-            time.sleep(0.1)
+    def fitted(self):
+        """Whether the framed window stands at 200, 133 and measures 713 × 409, scaled; at a
+        scale that leaves the client a fraction of a pixel to round, within two."""
+        tolerance = 0 if self.scale == 1 else 2 * self.scale
+        return all(abs(got - round(want * self.scale)) <= tolerance
+                   for got, want in zip(self.frame(), (200, 133, 713, 409)))
 
     # --- geometry, from the X server -----------------------------------------------------
 

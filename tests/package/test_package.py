@@ -111,7 +111,7 @@ class InstalledTree:
         try:
             self.assertEqual(window.title(), "Zarno")
             window.key("alt+c")
-            self.assertEqual(window.wait_exit(3.0), 0)
+            self.assertEqual(window.wait_exit(), 0)
         finally:
             window.kill()
 
