@@ -33,4 +33,5 @@ PACKAGE_PACKAGES=(build-essential debhelper dpkg-dev file)
 TEST_PACKAGES=(xvfb openbox xdotool wmctrl x11-utils dbus-daemon libglib2.0-bin at-spi2-core
                python3 python3-pyatspi python3-pil desktop-file-utils appstream
                "${PACKAGE_PACKAGES[@]}" lintian reuse man-db libbenchmark-dev
-               qt6-gtk-platformtheme gnome-themes-extra orca jwm weston xwayland qt6-wayland)
+               qt6-gtk-platformtheme gnome-themes-extra orca jwm weston xwayland qt6-wayland
+               clang-tidy clazy reprotest diffoscope-minimal faketime locales-all autopkgtest)

@@ -18,6 +18,10 @@
 FrameFit::FrameFit(QWidget *window, QSize outerSize, QPoint outerPosition)
     : QObject(window), Window(window), OuterSize(outerSize), OuterPosition(outerPosition)
 {
+    // After Qt has handled the event itself, so that it knows the new frame; once for a burst.
+    Due.setSingleShot(true);
+    Due.setInterval(0);
+    connect(&Due, &QTimer::timeout, this, &FrameFit::Fit);
     window->installEventFilter(this);
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
@@ -36,7 +40,7 @@ bool FrameFit::Placeable()
 bool FrameFit::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != Window)
-        return false;
+        return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::Move:
     case QEvent::Resize:
@@ -60,7 +64,7 @@ bool FrameFit::eventFilter(QObject *watched, QEvent *event)
     default:
         break;
     }
-    return false;
+    return QObject::eventFilter(watched, event);
 }
 
 bool FrameFit::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
@@ -101,11 +105,8 @@ bool FrameFit::nativeEventFilter(const QByteArray &eventType, void *message, qin
 
 void FrameFit::Schedule()
 {
-    // After Qt has handled the event itself, so that it knows the new frame.
-    if (!Pending) {
-        Pending = true;
-        QTimer::singleShot(0, this, &FrameFit::Fit);
-    }
+    if (!Due.isActive())
+        Due.start();
 }
 
 bool FrameFit::Fits() const
@@ -158,7 +159,6 @@ std::optional<QMargins> FrameFit::Frame() const
 
 void FrameFit::Fit()
 {
-    Pending = false;
     if (!Window->windowHandle() || !Window->isVisible())
         return;
     const std::optional<QMargins> known = Frame();

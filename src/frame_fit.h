@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QSize>
+#include <QTimer>
 
 #include <optional>
 
@@ -20,6 +21,8 @@ class QWidget;
 
 class FrameFit : public QObject, public QAbstractNativeEventFilter
 {
+    Q_OBJECT
+
   public:
     /// Fits window's frame to outerSize at outerPosition (the position where the platform
     /// lets a window choose it); lives as long as window.
@@ -42,11 +45,11 @@ class FrameFit : public QObject, public QAbstractNativeEventFilter
     QWidget *Window;
     QSize OuterSize;
     QPoint OuterPosition;
-    // The margins the fit was last made for, whether one is due or was asked of the window
+    QTimer Due; // a fit, after Qt has handled the events that called for it
+    // The margins the fit was last made for, whether one was asked of the window
     // manager, how often for these margins, whether the window is mapped (on X11; shown
     // elsewhere) and has been fitted while it was, and whether the user has since placed it.
     std::optional<QMargins> FittedFrame;
-    bool Pending = false;
     bool Requested = false;
     int Tries = 0;
     static constexpr int MaxTries = 3;

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-int BoxAfterKey(int n, int key, Qt::KeyboardModifiers modifiers, int count)
+int BoxAfterKey(int n, Qt::Key key, Qt::KeyboardModifiers modifiers, int count)
 {
     const int rowStart = n - (n - 1) % GridColumns;
     const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
@@ -39,16 +39,15 @@ GridKeys::GridKeys(std::vector<QWidget *> boxes, QObject *parent)
 
 bool GridKeys::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress)
-        return false;
     const auto found = std::find(Boxes.begin(), Boxes.end(), watched);
-    if (found == Boxes.end())
-        return false;
+    if (event->type() != QEvent::KeyPress || found == Boxes.end())
+        return QObject::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
     const int from = static_cast<int>(found - Boxes.begin()) + 1;
-    const int to = BoxAfterKey(from, key->key(), key->modifiers(), static_cast<int>(Boxes.size()));
+    const int to = BoxAfterKey(from, static_cast<Qt::Key>(key->key()), key->modifiers(),
+                               static_cast<int>(Boxes.size()));
     if (to == 0)
-        return false;
+        return QObject::eventFilter(watched, event);
     QWidget *target = Boxes[static_cast<std::size_t>(to - 1)];
     if (to != from && target->isEnabled()) {
         target->window()->setAttribute(Qt::WA_KeyboardFocusChange); // show where the focus went

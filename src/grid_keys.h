@@ -20,12 +20,14 @@ constexpr int GridColumns = 7;
 /// a row, stopping at the top and bottom; Left and Right by one, on into the row before or
 /// after, stopping at 1 and count; Home and End to the row's ends; with Ctrl, to 1 and count.
 /// 0 for a key that does not move in the grid.
-int BoxAfterKey(int n, int key, Qt::KeyboardModifiers modifiers, int count);
+int BoxAfterKey(int n, Qt::Key key, Qt::KeyboardModifiers modifiers, int count);
 
 /// Watches the boxes, given in their numbers' order, and moves the focus between them when
 /// a grid key is pressed on one. A disabled box takes no focus.
 class GridKeys : public QObject
 {
+    Q_OBJECT
+
   public:
     GridKeys(std::vector<QWidget *> boxes, QObject *parent);
 

@@ -21,7 +21,7 @@ constexpr int RingMargin = OutlineStyle::RingWidth + OutlineStyle::RingGap;
 
 // A rectangle's outline, width pixels wide inside it: filled, so that it scales with the
 // device pixel ratio as the rest of the control does.
-void FillOutline(QPainter *painter, const QRect &rect, const QColor &colour, int width)
+void FillOutline(QPainter *painter, QRect rect, const QColor &colour, int width)
 {
     painter->fillRect(QRect(rect.left(), rect.top(), rect.width(), width), colour);
     painter->fillRect(QRect(rect.left(), rect.bottom() - width + 1, rect.width(), width), colour);
@@ -143,7 +143,7 @@ bool OutlineStyle::eventFilter(QObject *watched, QEvent *event)
         return QProxyStyle::eventFilter(watched, event);
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget || widget->style() != this)
-        return false;
+        return QProxyStyle::eventFilter(watched, event);
     QFocusFrame *ring = widget->window()->findChild<QFocusFrame *>();
     if (event->type() == QEvent::FocusIn) {
         if (!ring) {
@@ -154,5 +154,5 @@ bool OutlineStyle::eventFilter(QObject *watched, QEvent *event)
     } else if (ring && ring->widget() == widget) {
         ring->setWidget(nullptr);
     }
-    return false;
+    return QProxyStyle::eventFilter(watched, event);
 }

@@ -12,6 +12,8 @@
 
 class OutlineStyle : public QProxyStyle
 {
+    Q_OBJECT
+
   public:
     /// The style that every control of the window shares; the application owns it.
     static QStyle *Shared();

@@ -41,7 +41,7 @@ QFont LayoutFont(int pixels)
 
 // Creates a child control of parent in its place, named as the layout names it.
 template <typename Control, typename... Args>
-Control *Place(QWidget *parent, const QString &name, const QRect &place, Args &&...args)
+Control *Place(QWidget *parent, const QString &name, QRect place, Args &&...args)
 {
     auto *control = new Control(std::forward<Args>(args)..., parent);
     control->setObjectName(name);

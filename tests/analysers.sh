@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Zarno developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+# Runs the analysers that Qt projects run on the program's sources: clang-tidy with the checks
+# of .clang-tidy, and clazy, the Qt-aware one, at levels 0 to 2. Any finding fails.
+# Usage: analysers.sh BUILD_DIR (with compile_commands.json) SOURCE_DIR
+set -euo pipefail
+build="$1"
+cd "$2"
+status=0
+
+echo "== clang-tidy"
+# A file a process, as many at once as there are cores.
+tidy="$(printf '%s\0' src/*.cpp |
+    xargs -0 -n 1 -P "$(nproc)" clang-tidy -p "$build" --quiet 2>&1)" || status=1
+grep -v "warnings\? generated\.$" <<<"$tidy" || true
+
+echo "== clazy (level0, level1, level2)"
+clazy="$(clazy-standalone -p "$build/compile_commands.json" -checks=level0,level1,level2 \
+    src/*.cpp 2>&1)" || status=1
+if grep -E "(warning|error):" <<<"$clazy"; then
+    status=1
+fi
+exit "$status"
