@@ -10,6 +10,7 @@
 #include "theme_colours.h"
 
 #include <QApplication>
+#include <QFocusFrame>
 #include <QImage>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -200,6 +201,25 @@ class OutlineStyleTest : public QObject
                                                     .arg(needed)));
             QCOMPARE(Changed(c.focused, c.unfocused, place), 0);
         }
+    }
+
+    // At the lock the focus moves to Abschicken, and the ring goes with it.
+    void ringFollowsTheFocusAtTheLock()
+    {
+        TForm1 form(TestWords(1));
+        SHOW_FORM(form);
+        FormProbe probe(form);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), probe.Box(1), WaitCeiling);
+        for (int click = 1; click <= 6; ++click) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            if (click < 6)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        }
+        QCOMPARE(probe.EnabledBoxes(), 0);
+        QCOMPARE(QApplication::focusWidget(), probe.Submit());
+        const auto *ring = form.findChild<QFocusFrame *>();
+        QVERIFY(ring && ring->isVisible());
+        QCOMPARE(ring->widget(), probe.Submit());
     }
 
     // Every enabled control that the player works, unfocused: its outline on all four sides.
