@@ -9,7 +9,6 @@
 #include <QEvent>
 #include <QFocusFrame>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QStyleFactory>
 #include <QStyleOption>
