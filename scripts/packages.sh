@@ -35,3 +35,8 @@ TEST_PACKAGES=(xvfb openbox xdotool wmctrl x11-utils dbus-daemon libglib2.0-bin 
                "${PACKAGE_PACKAGES[@]}" lintian reuse man-db libbenchmark-dev
                qt6-gtk-platformtheme gnome-themes-extra orca jwm weston xwayland qt6-wayland
                clang-tidy clazy reprotest diffoscope-minimal faketime locales-all autopkgtest)
+
+# What the Windows build needs: the MinGW-w64 cross compiler and, for the Qt it builds once
+# per machine, Debian's host Qt tools and the means to fetch and build Qt's source.
+WINDOWS_BUILD_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev
+                        qt6-base-dev-tools dpkg-dev perl xz-utils)

@@ -1,12 +1,19 @@
 // SPDX-FileCopyrightText: 2026 The Zarno developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "display_check.h"
 #include "zarno.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
+    if (const std::string problem = DisplayProblem(); !problem.empty()) {
+        std::fprintf(stderr, "zarno: %s\n", problem.c_str());
+        return 1;
+    }
     // The program takes no arguments: Qt sees only the program's name.
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication application(qtArgc, argv);

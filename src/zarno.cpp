@@ -5,6 +5,7 @@
 
 #include "frame_fit.h"
 #include "grid_keys.h"
+#include "number_box.h"
 #include "outline_style.h"
 #include "theme_colours.h"
 
@@ -108,11 +109,13 @@ void TForm1::BuildControls()
         const int row = (n - 1) / GridColumns;
         const int column = (n - 1) % GridColumns;
         const QString text = QString::number(n);
-        QCheckBox *box = Place<QCheckBox>(
+        QCheckBox *box = Place<NumberBox>(
             Panel3, QStringLiteral("CheckBox") + text,
             {{GridLeft + GridStep * column, GridTop + GridStep * row}, NumberBoxSize}, text);
         box->setFont(large);
-        connect(box, &QCheckBox::clicked, this, &TForm1::CheckBoxClick);
+        // Every change of a box's state is a click, whatever made it: the pointer, a key or an
+        // accessibility tool's action.
+        connect(box, &QCheckBox::toggled, this, &TForm1::CheckBoxClick);
         CheckBoxes[static_cast<std::size_t>(n - 1)] = box;
     }
     new GridKeys({CheckBoxes.begin(), CheckBoxes.end()}, this);

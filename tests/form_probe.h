@@ -9,6 +9,7 @@
 #include "scripted_words.h"
 #include "zarno.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -94,6 +95,19 @@ class FormProbe
     {
         Box(n)->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(Box(n), Qt::Key_Space);
+    }
+
+    /// Does a control's accessibility action, by name, as an assistive tool does through the
+    /// control's accessible interface.
+    void Act(QWidget *control, const QString &action) const
+    {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+        QAccessibleActionInterface *actions = accessible ? accessible->actionInterface() : nullptr;
+        if (!actions)
+            QTest::qFail(qPrintable(control->objectName() + QStringLiteral(" has no actions")),
+                         __FILE__, __LINE__);
+        else
+            actions->doAction(action);
     }
 
     /// A click in the middle of a control.

@@ -81,7 +81,7 @@ bool RowHolds(const QStringList &row, int lowest)
     });
 }
 
-enum class Way { Caption, Indicator, Space };
+enum class Way { Caption, Indicator, Space, AccessibleToggle, AccessiblePress };
 
 void Press(const FormProbe &probe, int n, Way way)
 {
@@ -95,6 +95,17 @@ void Press(const FormProbe &probe, int n, Way way)
     case Way::Space:
         probe.SpaceOnBox(n);
         break;
+    case Way::AccessibleToggle:
+        probe.Act(probe.Box(n), QAccessibleActionInterface::toggleAction());
+        break;
+    case Way::AccessiblePress: {
+        // Qt animates a pressed button and clicks it a moment later.
+        QSignalSpy clicked(probe.Box(n), &QAbstractButton::clicked);
+        const int lands = probe.Box(n)->isEnabled() ? 1 : 0; // a disabled box takes no press
+        probe.Act(probe.Box(n), QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE_WITH_TIMEOUT(clicked.count(), lands, WaitCeiling);
+        break;
+    }
     }
 }
 
@@ -301,7 +312,11 @@ class FormTest : public QObject
             const char *name;
             Way way;
         } ways[] = {
-            {"caption", Way::Caption}, {"indicator", Way::Indicator}, {"space", Way::Space}};
+            {"caption", Way::Caption},
+            {"indicator", Way::Indicator},
+            {"space", Way::Space},
+            {"accessible toggle", Way::AccessibleToggle},
+            {"accessible press", Way::AccessiblePress}};
         for (const auto &c : cases) {
             for (const auto &w : ways)
                 QTest::addRow("%s, %s", c.name, w.name) << c.clicks << c.checked << w.way;
@@ -324,12 +339,15 @@ class FormTest : public QObject
         if (clicks.size() < 6)
             return;
 
-        // Locked: no mouse, key or double click changes a box, and submitting keeps the lock.
+        // Locked: no mouse, key, double click or accessibility action changes a box, and
+        // submitting keeps the lock.
         for (int n : {1, 3, 25, 49}) {
             probe.ClickBox(n);
             probe.ClickIndicator(n);
             probe.DoubleClick(probe.Box(n));
             QTest::keyClick(probe.Box(n), Qt::Key_Space);
+            Press(probe, n, Way::AccessibleToggle);
+            Press(probe, n, Way::AccessiblePress);
         }
         probe.Click(probe.Submit());
         probe.Click(probe.Submit());
@@ -423,16 +441,40 @@ class FormTest : public QObject
         QVERIFY(nanosecondLater != rows); // two starts a nanosecond apart draw differently
     }
 
-    // Checking a box from code is not a click.
-    void programmaticChangeIsNotAClick()
+    // What counts is the change of a box's state, whatever made it: a route that the tests
+    // do not know of counts as well, here a change made from code.
+    void everyChangeOfStateCounts()
     {
         TForm1 form(TestWords(1));
         SHOW_FORM(form);
         FormProbe probe(form);
-        for (int n = 1; n <= 10; ++n)
+        for (int n = 1; n <= 5; ++n)
             probe.Box(n)->setChecked(true);
-        QCOMPARE(form.Clicks(), std::uint8_t{0});
+        probe.Box(5)->setChecked(true); // no change, no click
+        QCOMPARE(form.Clicks(), std::uint8_t{5});
         QCOMPARE(probe.EnabledBoxes(), 49);
+        probe.Box(2)->toggle();
+        QCOMPARE(form.Clicks(), std::uint8_t{6});
+        QCOMPARE(probe.EnabledBoxes(), 0);
+    }
+
+    // An accessibility tool's press lands a moment after it is asked for; if the sixth click
+    // comes from another route in between, the locked box stays as it is.
+    void pressLandingAfterTheLockChangesNothing()
+    {
+        TForm1 form(TestWords(1));
+        SHOW_FORM(form);
+        FormProbe probe(form);
+        for (int n : {1, 2, 3, 4, 5})
+            probe.ClickBox(n);
+        QSignalSpy landed(probe.Box(30), &QAbstractButton::clicked);
+        probe.Act(probe.Box(30), QAccessibleActionInterface::pressAction());
+        QCOMPARE(landed.count(), 0); // still on its way
+        probe.Act(probe.Box(31), QAccessibleActionInterface::toggleAction()); // the sixth
+        QCOMPARE(probe.EnabledBoxes(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(landed.count(), 1, WaitCeiling);
+        QCOMPARE(probe.Checked(), (Numbers{1, 2, 3, 4, 5, 31}));
+        QCOMPARE(form.Clicks(), std::uint8_t{6});
     }
 
     void submitShowsPicksInTextOrder_data()

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // A reference model of the window's rules, written from the rules alone, and a real TForm1
-// driven through many sequences of user actions: after every action the two must agree.
+// driven through many sequences of user actions (clicks, keys and an assistive tool's actions
+// on the boxes): after every action the two must agree.
 
 #include "form_probe.h"
 
@@ -77,7 +78,9 @@ enum class Act {
     Draw,
     Setting,
     Tab,
-    GridKey
+    GridKey,
+    AccessibleToggle,
+    AccessibleFocus
 };
 
 // The keys that move through the grid, and where each goes from box n: a row up or down
@@ -130,7 +133,8 @@ struct Action
     {
         static const char *names[] = {
             "mouse box",  "indicator box", "double click box", "space box",
-            "Abschicken", "Zahlen ziehen", "Einstellung",      "Tab"};
+            "Abschicken", "Zahlen ziehen", "Einstellung",      "Tab",
+            "",           "accessible toggle", "accessible focus"};
         if (act == Act::GridKey)
             return QStringLiteral("%1 on box %2")
                 .arg(QLatin1String(GridKeys[arg % 8].name))
@@ -188,6 +192,14 @@ class Runner
         case Act::Tab:
             if (QWidget *focus = QApplication::focusWidget())
                 QTest::keyClick(focus, Qt::Key_Tab);
+            break;
+        case Act::AccessibleToggle:
+            // As a tool that read the actions before the lock asks for one after it.
+            Probe.Act(Probe.Box(a.arg), QAccessibleActionInterface::toggleAction());
+            M.Toggle(a.arg);
+            break;
+        case Act::AccessibleFocus:
+            Probe.Act(Probe.Box(a.arg), QAccessibleActionInterface::setFocusAction());
             break;
         case Act::GridKey: {
             // The key goes to whatever has the focus: box arg / 8 if it still takes focus.
@@ -326,7 +338,7 @@ class ModelTest : public QObject
             const int length = 1 + below(20);
             for (int i = 0; i < length; ++i) {
                 // Boxes most often, so that many sequences reach the lock and go past it.
-                const int kind = below(23);
+                const int kind = below(26);
                 Action a{Act::Tab};
                 if (kind < 6)
                     a = {Act::MouseBox, 1 + below(49)};
@@ -342,8 +354,11 @@ class ModelTest : public QObject
                     a = {Act::Draw};
                 else if (kind < 18)
                     a = {Act::Setting, below(2)};
-                else if (kind >= 20)
+                else if (kind >= 20 && kind < 23)
                     a = {Act::GridKey, 8 * (1 + below(49)) + below(8)};
+                else if (kind >= 23)
+                    a = {kind < 25 ? Act::AccessibleToggle : Act::AccessibleFocus,
+                         1 + below(49)};
                 runner.Apply(a);
                 done << a.Describe();
                 ++actions;

@@ -87,6 +87,9 @@ class NativeWayland(test_e2e.ZarnoTestCase):
         self.assertEqual(len(set(row)), 6)
         w.screenshot(os.path.join(test_e2e.ARTIFACTS, f"wayland-{SCALE}-played.png"))
 
+    def test_game_through_accessibility_actions(self):
+        self.play_through_actions()
+
     def assert_nothing_clipped(self, image):
         """No caption runs into the right edge of its box."""
         cx, cy, _, _ = self.window.client()

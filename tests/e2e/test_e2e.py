@@ -9,12 +9,13 @@ screenshot and the log to ARTIFACT_DIR, and ends every process it started."""
 
 import os
 import re
+import subprocess
 import sys
 import unittest
 
 import pyatspi
 
-from xsession import run_suite, wait_until
+from xsession import DEADLINE, run_suite, wait_until
 
 BINARY = None
 ARTIFACTS = None
@@ -103,6 +104,24 @@ class ZarnoTestCase(unittest.TestCase):
 
     def wait(self, condition, what):
         return wait_until(condition, what)
+
+    def play_through_actions(self):
+        """A game through AT-SPI's actions alone: every change of a box counts, whatever
+        route it took, and the sixth locks the grid against every route."""
+        w = self.window
+        for n in (3, 11, 19, 27, 35):
+            self.assertTrue(w.act("check box", str(n), "Toggle"), f"box {n} offers Toggle")
+        self.wait(lambda: w.checked() == [3, 11, 19, 27, 35], "five boxes ticked by actions")
+        self.assertEqual(w.enabled_boxes(), 49)
+        self.assertTrue(w.act("check box", "44", "Toggle"))
+        self.wait(lambda: w.enabled_boxes() == 0, "the lock after the sixth action")
+        for n in (1, 3, 44, 49):
+            self.assertNotIn("Toggle", w.every_action("check box", str(n)))
+        self.assertTrue(w.act("push button", "Abschicken", "Press"))
+        self.wait(lambda: w.row("Ausgewählt:") == ["11", "19", "27", "3", "35", "44"],
+                  "the picks row")
+        self.assertEqual(w.checked(), [3, 11, 19, 27, 35, 44])
+        self.assertEqual(w.enabled_boxes(), 0)
 
     def assert_layout(self):
         w, s = self.window, self.window.scale
@@ -248,6 +267,9 @@ class Playing(ZarnoTestCase):
             if draw == 0:
                 w.screenshot(os.path.join(ARTIFACTS, "typical-run.png"))
         self.assertEqual(w.enabled_boxes(), 0)
+
+    def test_game_through_accessibility_actions(self):
+        self.play_through_actions()
 
     def test_lock_by_keyboard(self):
         w = self.window
@@ -585,6 +607,39 @@ class Closing(ZarnoTestCase):
     def test_window_manager_close(self):
         self.window.close_by_window_manager()
         self.assert_ends_with_zero()
+
+
+class WithoutADisplay(unittest.TestCase):
+    """Started where no display answers, the program says so in one line and ends with 1."""
+
+    def test_one_line_and_status_1(self):
+        runtime = os.path.join(ARTIFACTS, "no-display-runtime")
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        base = {k: v for k, v in os.environ.items()
+                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM",
+                             "XDG_SESSION_TYPE")}
+        base["XDG_RUNTIME_DIR"] = runtime
+        cases = [
+            ({}, ["DISPLAY is not set", "WAYLAND_DISPLAY is not set"]),
+            ({"DISPLAY": ":987"}, ['the X display ":987" (DISPLAY) does not answer',
+                                   "WAYLAND_DISPLAY is not set"]),
+            ({"WAYLAND_DISPLAY": "wayland-987"},
+             ["DISPLAY is not set",
+              'the Wayland display "wayland-987" (WAYLAND_DISPLAY) does not answer']),
+            ({"DISPLAY": ":987", "QT_QPA_PLATFORM": "xcb"},
+             ['the X display ":987" (DISPLAY) does not answer']),
+            ({"WAYLAND_DISPLAY": "wayland-987", "QT_QPA_PLATFORM": "wayland;xcb"},
+             ["DISPLAY is not set",
+              'the Wayland display "wayland-987" (WAYLAND_DISPLAY) does not answer']),
+        ]
+        for extra, looked in cases:
+            with self.subTest(environment=extra):
+                done = subprocess.run([BINARY], env={**base, **extra}, capture_output=True,
+                                      text=True, timeout=DEADLINE)
+                self.assertEqual(done.returncode, 1, done.stderr)
+                self.assertEqual(done.stderr, "zarno: no display to show the window on: "
+                                 + "; ".join(looked) + "\n")
+                self.assertEqual(done.stdout, "")
 
 
 def main():

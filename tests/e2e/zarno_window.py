@@ -134,6 +134,25 @@ class ZarnoProcess:
     def focused(self, role, name):
         return self._fresh(role, name).getState().contains(pyatspi.STATE_FOCUSED)
 
+    def act(self, role, name, action):
+        """Does a control's action through AT-SPI, by its name, as an assistive tool (voice
+        control, switch access, a screen reader's "activate") does; False where the control
+        does not offer it now."""
+        actions = self._fresh(role, name).queryAction()
+        names = [actions.getName(i) for i in range(actions.nActions)]
+        if action not in names:
+            return False
+        actions.doAction(names.index(action))
+        return True
+
+    def every_action(self, role, name):
+        """Does every action that a control offers now, and returns their names."""
+        actions = self._fresh(role, name).queryAction()
+        names = [actions.getName(i) for i in range(actions.nActions)]
+        for i in range(len(names)):
+            actions.doAction(i)
+        return names
+
     def row(self, label):
         return [self._fresh("label", f"{label} Zahl {i}").queryText().getText(0, -1)
                 for i in range(1, 7)]
