@@ -81,7 +81,22 @@ bool RowHolds(const QStringList &row, int lowest)
     });
 }
 
-enum class Way { Caption, Indicator, Space, AccessibleToggle, AccessiblePress };
+enum class Way {
+    Caption,
+    Indicator,
+    Space,
+    SelectKey,
+    HeldSpace,
+    Touch,
+    AccessibleToggle,
+    AccessiblePress
+};
+
+QPointingDevice *TouchScreen()
+{
+    static QPointingDevice *screen = QTest::createTouchDevice();
+    return screen;
+}
 
 void Press(const FormProbe &probe, int n, Way way)
 {
@@ -95,6 +110,30 @@ void Press(const FormProbe &probe, int n, Way way)
     case Way::Space:
         probe.SpaceOnBox(n);
         break;
+    case Way::SelectKey:
+        probe.Box(n)->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(probe.Box(n), Qt::Key_Select);
+        break;
+    case Way::HeldSpace: {
+        // Held down, the key repeats; only its first press and the release make a click.
+        QCheckBox *box = probe.Box(n);
+        box->setFocus(Qt::OtherFocusReason);
+        for (bool repeat : {false, true, true, true}) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "),
+                            repeat);
+            QApplication::sendEvent(box, &press);
+        }
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QApplication::sendEvent(box, &release);
+        break;
+    }
+    case Way::Touch: {
+        QWidget *window = probe.Box(n)->window();
+        const QPoint at = probe.Box(n)->mapTo(window, probe.Box(n)->rect().center());
+        QTest::touchEvent(window->windowHandle(), TouchScreen()).press(0, at);
+        QTest::touchEvent(window->windowHandle(), TouchScreen()).release(0, at);
+        break;
+    }
     case Way::AccessibleToggle:
         probe.Act(probe.Box(n), QAccessibleActionInterface::toggleAction());
         break;
@@ -311,12 +350,14 @@ class FormTest : public QObject
         {
             const char *name;
             Way way;
-        } ways[] = {
-            {"caption", Way::Caption},
-            {"indicator", Way::Indicator},
-            {"space", Way::Space},
-            {"accessible toggle", Way::AccessibleToggle},
-            {"accessible press", Way::AccessiblePress}};
+        } ways[] = {{"caption", Way::Caption},
+                    {"indicator", Way::Indicator},
+                    {"space", Way::Space},
+                    {"select key", Way::SelectKey},
+                    {"held space", Way::HeldSpace},
+                    {"touch", Way::Touch},
+                    {"accessible toggle", Way::AccessibleToggle},
+                    {"accessible press", Way::AccessiblePress}};
         for (const auto &c : cases) {
             for (const auto &w : ways)
                 QTest::addRow("%s, %s", c.name, w.name) << c.clicks << c.checked << w.way;
@@ -346,6 +387,9 @@ class FormTest : public QObject
             probe.ClickIndicator(n);
             probe.DoubleClick(probe.Box(n));
             QTest::keyClick(probe.Box(n), Qt::Key_Space);
+            Press(probe, n, Way::SelectKey);
+            Press(probe, n, Way::HeldSpace);
+            Press(probe, n, Way::Touch);
             Press(probe, n, Way::AccessibleToggle);
             Press(probe, n, Way::AccessiblePress);
         }
@@ -354,6 +398,27 @@ class FormTest : public QObject
         QCOMPARE(probe.Checked(), checked);
         QCOMPARE(probe.EnabledBoxes(), 0);
         QCOMPARE(form.Clicks(), std::uint8_t{6});
+    }
+
+    // Only the left button clicks a box; the others, and keys other than Space (and Select,
+    // which some keyboards and remote controls have in its place), change nothing and count
+    // for nothing.
+    void otherButtonsAndKeysAreNoClick()
+    {
+        TForm1 form(TestWords(1));
+        SHOW_FORM(form);
+        FormProbe probe(form);
+        QCheckBox *box = probe.Box(20);
+        const QPoint at = box->mapTo(&form, box->rect().center());
+        for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton, Qt::BackButton}) {
+            QTest::mouseClick(form.windowHandle(), button, {}, at);
+            QTest::mouseDClick(form.windowHandle(), button, {}, at);
+        }
+        for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_X, Qt::Key_1})
+            QTest::keyClick(box, Qt::Key(key));
+        QCOMPARE(form.Clicks(), std::uint8_t{0});
+        QVERIFY(probe.Checked().isEmpty());
+        QVERIFY(!box->testAttribute(Qt::WA_InputMethodEnabled)); // no input method reaches it
     }
 
     // A double click is two changes of the box, and each change counts once.
@@ -469,7 +534,7 @@ class FormTest : public QObject
             probe.ClickBox(n);
         QSignalSpy landed(probe.Box(30), &QAbstractButton::clicked);
         probe.Act(probe.Box(30), QAccessibleActionInterface::pressAction());
-        QCOMPARE(landed.count(), 0); // still on its way
+        QCOMPARE(landed.count(), 0);                                          // still on its way
         probe.Act(probe.Box(31), QAccessibleActionInterface::toggleAction()); // the sixth
         QCOMPARE(probe.EnabledBoxes(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(landed.count(), 1, WaitCeiling);
