@@ -32,14 +32,17 @@ if $under_load; then
     trap 'kill "$hog" 2>/dev/null; wait "$hog" 2>/dev/null || true' EXIT
 fi
 
-# Each build runs the whole suite: first as shipped, then under AddressSanitizer and
-# UndefinedBehaviorSanitizer, where any report fails the test that caused it.
+# Each build runs the suite: first as shipped, then under AddressSanitizer and
+# UndefinedBehaviorSanitizer, where any report fails the test that caused it. The sanitizer
+# build leaves out what it cannot change: the package, the analysers and the benchmarks.
+# Tests share nothing (each end-to-end test has a display and buses of its own), so they
+# run side by side, as many as there are cores.
 for build in test asan; do
-    sanitize=OFF
-    [ "$build" = asan ] && sanitize=ON
+    sanitize=OFF benchmarks=ON
+    [ "$build" = asan ] && sanitize=ON benchmarks=OFF
     echo "== build-$build (sanitizers: $sanitize)"
     cmake -S . -B "build-$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARNO_SANITIZE="$sanitize" \
-        -DZARNO_WARNINGS_AS_ERRORS=ON -DZARNO_REQUIRE_E2E=ON -DZARNO_BENCHMARKS=ON
+        -DZARNO_WARNINGS_AS_ERRORS=ON -DZARNO_REQUIRE_E2E=ON -DZARNO_BENCHMARKS="$benchmarks"
     cmake --build "build-$build" --parallel "$(nproc)"
-    ctest --test-dir "build-$build" --output-on-failure --timeout 900
+    ctest --test-dir "build-$build" --output-on-failure --timeout 900 --parallel "$(nproc)"
 done

@@ -88,7 +88,7 @@ std::string DisplayProblem()
                 return {}; // offscreen, a framebuffer, …: Qt needs no display for these
         }
     }
-    if ((x && XAnswers()) || (wayland && WaylandAnswers()))
+    if ((wayland && WaylandAnswers()) || (x && XAnswers())) // in the order Qt tries them
         return {};
 
     std::vector<std::string> looked;

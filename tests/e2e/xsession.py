@@ -84,7 +84,8 @@ focus-animation=none
 
 
 class XSession:
-    """desktop: "openbox" or "jwm" (X11 window managers in Xvfb); "weston-xwayland" (X11 in
+    """desktop: "openbox" or "jwm" (X11 window managers in Xvfb); "bare" (Xvfb alone, for
+    Wine's virtual desktop, which draws the Windows frames itself); "weston-xwayland" (X11 in
     weston's XWayland, headless); "weston" (a Wayland session: weston nested in Xvfb through
     its X11 backend, at the given output scale, so that xdotool reaches it as a user would)."""
 
@@ -133,6 +134,7 @@ class XSession:
             self.env["WAYLAND_DISPLAY"] = "wayland-zarno"
         elif self.desktop in ("openbox", "jwm"):
             self._start_window_manager()
+        # "bare": the X server and the buses alone, for a program that draws its own frames
 
     def _start_xvfb(self):
         read_end, write_end = os.pipe()

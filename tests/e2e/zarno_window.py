@@ -50,6 +50,8 @@ class ZarnoProcess:
     def __init__(self, session, binary, log_path, env):
         self.session = session
         self.log_path = log_path
+        if os.environ.get("ZARNO_PROGRAM_PRELOAD"):  # the sanitizer build's, see CMakeLists.txt
+            env = dict(env, LD_PRELOAD=os.environ["ZARNO_PROGRAM_PRELOAD"])
         with open(log_path, "w") as log:  # what the program says on its standard error
             self.process = subprocess.Popen([binary], env=env, start_new_session=True,
                                             stdout=log, stderr=subprocess.STDOUT)

@@ -6,6 +6,7 @@ a builder's machine may vary, and the two must be identical bit for bit; autopkg
 package's own tests (debian/tests) against the package as installed.
 
 Usage: test_debian.py SOURCE_DIR ARTIFACT_DIR
+The package tested as installed is the .deb that the package test left in ARTIFACT_DIR.
 autopkgtest's null server installs the package on this machine, as root (through sudo for
 another user); the test removes it again when it was not installed before."""
 
@@ -66,12 +67,12 @@ class Debian(unittest.TestCase):
     def test_package_passes_its_own_tests_as_installed(self):
         installed = subprocess.run(["dpkg-query", "-W", "-f=${Status}", "zarno"],
                                    capture_output=True, text=True).stdout
+        # The package that the package test built and checked in this run.
+        debs = [os.path.join(ARTIFACTS, f) for f in os.listdir(ARTIFACTS) if f.endswith(".deb")]
+        self.assertEqual(len(debs), 1, f"the package test's .deb in {ARTIFACTS}")
+        deb = debs[0]
         with tempfile.TemporaryDirectory() as work:
             tree = source_copy(work)
-            build = run(["bash", os.path.join(SOURCE, "scripts/package.sh"), work],
-                        "autopkgtest-build.log")
-            self.assertEqual(build.returncode, 0, build.stderr[-2000:])
-            deb = next(os.path.join(work, f) for f in os.listdir(work) if f.endswith(".deb"))
             try:
                 result = run(AS_ROOT + ["autopkgtest", "--output-dir", os.path.join(work, "out"), deb,
                               tree, "--", "null"], "autopkgtest.log")

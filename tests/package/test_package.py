@@ -153,6 +153,10 @@ class DebianPackage(InstalledTree, unittest.TestCase):
             self.assertEqual(len(debs), 1, os.listdir(out))
             deb = os.path.join(out, debs[0])
             self.assertTrue(debs[0].startswith(f"zarno_{VERSION}_"), debs[0])
+            # The run's one package, which the Debian test takes from there.
+            for old in os.listdir(ARTIFACTS):
+                if old.endswith(".deb"):
+                    os.remove(os.path.join(ARTIFACTS, old))
             shutil.copy(deb, ARTIFACTS)
 
             field = lambda name: run("dpkg-deb", "-f", deb, name).stdout.strip()
