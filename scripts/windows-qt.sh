@@ -71,7 +71,7 @@ options=(
     -DFEATURE_system_zlib=OFF
 )
 
-key=$( (printf '%s\n' "$version" "${options[@]}"; cat cmake/mingw-w64-x86_64.cmake) |
+key=$( (printf '%s\n' "$version" "${options[@]}"; cat cmake/mingw-w64-x86_64.cmake cmake/qt-patches/*.patch) |
     sha256sum | cut -c1-12)
 cache=${ZARNO_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zarno}
 prefix=$cache/qt-${version%%+*}-mingw64-static-$key
@@ -95,6 +95,10 @@ echo "Fetching Debian's qt6-base $version source"
 apt-get "${apt[@]}" update -qq
 (cd "$work" && apt-get "${apt[@]}" source --only-source -qq "qt6-base=$version")
 source=$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
+# The project's own patches to Debian's source, each explained in its file.
+for change in cmake/qt-patches/*.patch; do
+    patch -d "$source" -p1 --quiet <"$change"
+done
 
 echo "Building Qt $version for Windows into $prefix (about half an hour on two cores)"
 cmake -S "$source" -B "$work/build" -G Ninja \

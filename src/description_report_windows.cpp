@@ -12,9 +12,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <oleauto.h>
-#include <unknwn.h>
-#include <windows.h>
+#include <windows.h> // with OLE: BSTR, IUnknown
 
 namespace {
 

@@ -10,6 +10,8 @@
 
 #include <windows.h>
 
+#include <dwmapi.h>
+
 bool FrameFit::Placeable()
 {
     return true;
@@ -19,10 +21,11 @@ bool FrameFit::nativeEventFilter(const QByteArray &eventType, void *message, qin
 {
     // Messages after which the frame may have come or changed: the window shown or hidden,
     // its place, style or resolution changed.
-    if (eventType != "windows_generic_MSG" || !Window->windowHandle())
-        return false;
+    // internalWinId(): winId() would create the window again while it is being created.
+    const WId window = Window->internalWinId();
     const auto *msg = static_cast<const MSG *>(message);
-    if (msg->hwnd != reinterpret_cast<HWND>(Window->windowHandle()->winId()))
+    if (eventType != "windows_generic_MSG" || !window ||
+        msg->hwnd != reinterpret_cast<HWND>(window))
         return false;
     switch (msg->message) {
     case WM_SHOWWINDOW:
@@ -40,10 +43,27 @@ bool FrameFit::nativeEventFilter(const QByteArray &eventType, void *message, qin
     return false;
 }
 
+// The frame as the screen shows it, in the window's pixels: where Windows keeps invisible borders
+// around a window for resizing (Windows 10 and later), without them, as the desktop window
+// manager bounds it; else the whole window. Qt's own guess at those borders is wrong wherever
+// they are drawn, as Wine draws them.
 std::optional<QMargins> FrameFit::Frame() const
 {
     const QWindow *window = Window->windowHandle();
-    if (!window)
+    const WId id = Window->internalWinId();
+    if (!window || !id)
         return std::nullopt;
-    return window->frameMargins();
+    const auto hwnd = reinterpret_cast<HWND>(id);
+    RECT outer{}, client{};
+    POINT origin{0, 0};
+    if (FAILED(DwmGetWindowAttribute(hwnd, DWMWA_EXTENDED_FRAME_BOUNDS, &outer, sizeof outer)) &&
+        !GetWindowRect(hwnd, &outer))
+        return std::nullopt;
+    if (!GetClientRect(hwnd, &client) || !ClientToScreen(hwnd, &origin))
+        return std::nullopt;
+    const qreal ratio = window->devicePixelRatio();
+    auto logical = [ratio](LONG pixels) { return qRound(pixels / ratio); };
+    return QMargins(logical(origin.x - outer.left), logical(origin.y - outer.top),
+                    logical(outer.right - origin.x - client.right),
+                    logical(outer.bottom - origin.y - client.bottom));
 }

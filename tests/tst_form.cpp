@@ -163,10 +163,17 @@ class FormTest : public QObject
         SHOW_FORM(form);
         QCOMPARE(form.windowTitle(), QStringLiteral("Zarno"));
         QCOMPARE(form.windowIcon().availableSizes(), QList<QSize>{QSize(48, 48)});
-        // No window manager here, so the client area is the outer size.
-        QCOMPARE(form.size(), QSize(713, 409));
-        QCOMPARE(form.frameGeometry().topLeft(), QPoint(200, 133));
+        // The outer size: on Windows the window with the frame that the system draws, once
+        // fitted to it; offscreen, where Qt only feigns a frame, the client area.
+        if (QGuiApplication::platformName() == QLatin1String("windows")) {
+            QTRY_COMPARE_WITH_TIMEOUT(form.frameGeometry(), QRect(200, 133, 713, 409),
+                                      WaitCeiling);
+        } else {
+            QCOMPARE(form.size(), QSize(713, 409));
+            QCOMPARE(form.frameGeometry().topLeft(), QPoint(200, 133));
+        }
         QCOMPARE(QFontInfo(form.font()).pixelSize(), 11);
+        qInfo("the layout's font: %s", qPrintable(QFontInfo(form.font()).family()));
 
         for (const Expected &e : Table) {
             auto *w = form.findChild<QWidget *>(QLatin1String(e.name));

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Zarno developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+# Builds Zarno for 64-bit Windows on Debian: build-windows/zarno.exe, one statically linked
+# file, with its Qt Test suites beside it. The Qt it links is Debian's own, cross-built once per
+# machine by scripts/windows-qt.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/packages.sh
+ensure_packages "${WINDOWS_BUILD_PACKAGES[@]}"
+
+qt=$(bash scripts/windows-qt.sh | tail -n 1)
+# Qt's toolchain file finds the cross-built Qt and its host tools, then loads ours; the tests
+# run through Wine.
+cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/tests/windows/wine_test.sh" -DZARNO_WARNINGS_AS_ERRORS=ON
+cmake --build build-windows --parallel "$(nproc)"
+echo "$PWD/build-windows/zarno.exe"
