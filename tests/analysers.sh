@@ -11,15 +11,23 @@ build="$1"
 cd "$2"
 status=0
 
+# The program's sources that this build compiles: another platform's files need its headers.
+mapfile -t sources < <(python3 -c '
+import json, os, sys
+build, top = sys.argv[1], os.path.join(os.getcwd(), "src", "")
+commands = json.load(open(os.path.join(build, "compile_commands.json")))
+print("\n".join(sorted({c["file"] for c in commands
+                        if c["file"].startswith(top) and c["file"].endswith(".cpp")})))' "$build")
+
 echo "== clang-tidy"
 # A file a process, as many at once as there are cores.
-tidy="$(printf '%s\0' src/*.cpp |
+tidy="$(printf '%s\0' "${sources[@]}" |
     xargs -0 -n 1 -P "$(nproc)" clang-tidy -p "$build" --quiet 2>&1)" || status=1
 grep -v "warnings\? generated\.$" <<<"$tidy" || true
 
 echo "== clazy (level0, level1, level2)"
 clazy="$(clazy-standalone -p "$build/compile_commands.json" -checks=level0,level1,level2 \
-    src/*.cpp 2>&1)" || status=1
+    "${sources[@]}" 2>&1)" || status=1
 if grep -E "(warning|error):" <<<"$clazy"; then
     status=1
 fi
