@@ -72,8 +72,11 @@ std::string Looked(const char *variable, const char *kind)
 
 std::string DisplayProblem()
 {
-    // The platforms that Qt will try: those that QT_QPA_PLATFORM names, else Wayland and X11.
-    bool x = true, wayland = true;
+    // The platforms that Qt will try: those that QT_QPA_PLATFORM names, else Wayland in a
+    // Wayland session, and X11.
+    bool x = true;
+    bool wayland = !Environment("WAYLAND_DISPLAY").empty() ||
+                   Environment("XDG_SESSION_TYPE") == "wayland";
     const std::string asked = Environment("QT_QPA_PLATFORM");
     if (!asked.empty()) {
         x = wayland = false;
@@ -94,7 +97,7 @@ std::string DisplayProblem()
     std::vector<std::string> looked;
     if (x)
         looked.push_back(Looked("DISPLAY", "X"));
-    if (wayland)
+    if (wayland || asked.empty()) // with no platform asked for, named outside Wayland too
         looked.push_back(Looked("WAYLAND_DISPLAY", "Wayland"));
     std::string line = "no display to show the window on: ";
     for (std::size_t i = 0; i < looked.size(); ++i)
