@@ -36,7 +36,7 @@ fi
 # UndefinedBehaviorSanitizer, where any report fails the test that caused it. The sanitizer
 # build leaves out what it cannot change: the package, the analysers and the benchmarks.
 # Tests share nothing (each end-to-end test has a display and buses of its own), so they
-# run side by side, as many as there are cores.
+# run side by side, as many as there are cores, but for the weston sessions.
 for build in test asan; do
     sanitize=OFF benchmarks=ON
     [ "$build" = asan ] && sanitize=ON benchmarks=OFF
@@ -44,5 +44,9 @@ for build in test asan; do
     cmake -S . -B "build-$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARNO_SANITIZE="$sanitize" \
         -DZARNO_WARNINGS_AS_ERRORS=ON -DZARNO_REQUIRE_E2E=ON -DZARNO_BENCHMARKS="$benchmarks"
     cmake --build "build-$build" --parallel "$(nproc)"
-    ctest --test-dir "build-$build" --output-on-failure --timeout 900 --parallel "$(nproc)"
+    # The weston sessions first, one at a time: late in a full run, nested weston has lost a
+    # key now and then.
+    ctest --test-dir "build-$build" --output-on-failure --timeout 900 -R '^e2e_weston-'
+    ctest --test-dir "build-$build" --output-on-failure --timeout 900 --parallel "$(nproc)" \
+        -E '^e2e_weston-'
 done
