@@ -41,7 +41,7 @@ for build in test asan; do
     sanitize=OFF benchmarks=ON
     [ "$build" = asan ] && sanitize=ON benchmarks=OFF
     echo "== build-$build (sanitizers: $sanitize)"
-    cmake -S . -B "build-$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARNO_SANITIZE="$sanitize" \
+    cmake -S . -B "build-$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARNO_SANITIZE="$sanitize" \
         -DZARNO_WARNINGS_AS_ERRORS=ON -DZARNO_REQUIRE_E2E=ON -DZARNO_BENCHMARKS="$benchmarks"
     cmake --build "build-$build" --parallel "$(nproc)"
     # The weston sessions first, one at a time: late in a full run, nested weston has lost a

@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,16 @@ class FormProbe
         return control;
     }
 
-    QCheckBox *Box(int n) const { return Find<QCheckBox>(QStringLiteral("CheckBox%1").arg(n)); }
-    QLineEdit *Edit(int n) const { return Find<QLineEdit>(QStringLiteral("Edit%1").arg(n)); }
+    // Looked up once each: the model test reads every box after every action.
+    QCheckBox *Box(int n) const
+    {
+        return Cached(Boxes, n,
+                      [&] { return Find<QCheckBox>(QStringLiteral("CheckBox%1").arg(n)); });
+    }
+    QLineEdit *Edit(int n) const
+    {
+        return Cached(Edits, n, [&] { return Find<QLineEdit>(QStringLiteral("Edit%1").arg(n)); });
+    }
     QPushButton *Button(const char *name) const { return Find<QPushButton>(QLatin1String(name)); }
     QPushButton *Submit() const { return Button("Button2"); }
     QPushButton *Draw() const { return Button("Button1"); }
@@ -134,6 +143,17 @@ class FormProbe
     }
 
   private:
+    template <typename Control, std::size_t Size, typename Lookup>
+    static Control *Cached(std::array<Control *, Size> &cache, int n, Lookup lookup)
+    {
+        if (n < 1 || n > int(Size))
+            return lookup(); // fails the test, naming the control
+        Control *&control = cache[std::size_t(n - 1)];
+        if (!control)
+            control = lookup();
+        return control;
+    }
+
     QStringList Texts(int first) const
     {
         QStringList texts;
@@ -143,6 +163,8 @@ class FormProbe
     }
 
     TForm1 &Form;
+    mutable std::array<QCheckBox *, HighestNumber> Boxes{};
+    mutable std::array<QLineEdit *, 2 * NumbersPerRow> Edits{};
 };
 
 /// How long a test waits for a state at the most, in milliseconds: only a ceiling, since every

@@ -132,8 +132,8 @@ struct Action
     QString Describe() const
     {
         static const char *names[] = {
-            "mouse box",  "indicator box", "double click box", "space box",
-            "Abschicken", "Zahlen ziehen", "Einstellung",      "Tab",
+            "mouse box",  "indicator box",     "double click box", "space box",
+            "Abschicken", "Zahlen ziehen",     "Einstellung",      "Tab",
             "",           "accessible toggle", "accessible focus"};
         if (act == Act::GridKey)
             return QStringLiteral("%1 on box %2")
@@ -303,6 +303,14 @@ class Runner
     QString FocusDiff; // where a grid key left the focus, when it was not where it belongs
 };
 
+// Leaves out painting, which is most of the cost of an action here: this test checks the
+// rules, and what the window draws has its own tests (tst_outline_style, the e2e screenshots).
+class SkipPainting : public QObject
+{
+  protected:
+    bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::Paint; }
+};
+
 std::uint64_t SeedFromEnvironment(std::uint64_t fallback)
 {
     bool ok = false;
@@ -317,6 +325,8 @@ class ModelTest : public QObject
     Q_OBJECT
 
   private slots:
+    void initTestCase() { qApp->installEventFilter(&NoPainting); }
+
     void randomSequencesAgreeWithTheModel()
     {
         const std::uint64_t seed = SeedFromEnvironment(20261216);
@@ -357,8 +367,7 @@ class ModelTest : public QObject
                 else if (kind >= 20 && kind < 23)
                     a = {Act::GridKey, 8 * (1 + below(49)) + below(8)};
                 else if (kind >= 23)
-                    a = {kind < 25 ? Act::AccessibleToggle : Act::AccessibleFocus,
-                         1 + below(49)};
+                    a = {kind < 25 ? Act::AccessibleToggle : Act::AccessibleFocus, 1 + below(49)};
                 runner.Apply(a);
                 done << a.Describe();
                 ++actions;
@@ -413,6 +422,9 @@ class ModelTest : public QObject
         }
         QCOMPARE(sequences, 1 + 3 + 9 + 27 + 81 + 243 + 729 + 2187);
     }
+
+  private:
+    SkipPainting NoPainting;
 };
 
 QTEST_MAIN(ModelTest)
