@@ -5,7 +5,7 @@
 // same size ("empty"), or that empty window with one line of text ("label": the floor for a
 // window that shows any text at all), and quits as soon as its first frame is painted. It prints
 // the time from the moment the caller started it (ZARNO_BENCH_T0_NS, CLOCK_MONOTONIC) to that
-// frame.
+// frame; a caller on another clock (Wine's) times the printed line instead.
 
 #include "zarno.h"
 
@@ -14,18 +14,20 @@
 #include <QLabel>
 #include <QWindow>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <memory>
 
 namespace {
 
+// CLOCK_MONOTONIC on Linux.
 std::int64_t MonotonicNs()
 {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 // Qt paints and flushes the whole window while it handles the first expose; the queued

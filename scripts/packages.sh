@@ -39,7 +39,7 @@ TEST_PACKAGES=(ninja-build xvfb openbox xdotool wmctrl x11-utils dbus-daemon lib
 # What the Windows build needs: the MinGW-w64 cross compiler and, for the Qt it builds once
 # per machine, Debian's host Qt tools and the means to fetch and build Qt's source.
 WINDOWS_BUILD_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev
-                        qt6-base-dev-tools dpkg-dev perl xz-utils patch)
+                        qt6-base-dev-tools dpkg-dev perl xz-utils)
 
 # What the Windows tests need: Wine (with the fonts it brings, "MS Sans Serif" among them) in
 # an X session of their own.

@@ -20,8 +20,8 @@ ensure_packages "${WINDOWS_BUILD_PACKAGES[@]}"
 # version exactly.
 version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
 
-# What Qt is built with, one option a line. Off: what neither the program nor its tests use,
-# so that a cold build takes less than half the time of a full qtbase.
+# What Qt is built with, one option a line. Off: what neither the program nor its tests use, so
+# that a cold build fits beside the rest of the test command.
 options=(
     -DCMAKE_BUILD_TYPE=Release
     -DBUILD_SHARED_LIBS=OFF
@@ -34,44 +34,91 @@ options=(
     -DFEATURE_printsupport=OFF
     -DFEATURE_sql=OFF
     -DFEATURE_xml=OFF
-    # Graphics back ends: the window is drawn by the raster engine alone.
-    -DFEATURE_opengl=OFF
+    # Graphics back ends: the window is drawn by the raster engine alone. OpenGL is turned off
+    # as a whole (not feature by feature, which leaves dynamic GL half on).
+    -DINPUT_opengl=no
     -DFEATURE_vulkan=OFF
+    # Direct2D is a second copy of the platform plug-in; the DirectWrite 3 font database goes
+    # with it (the plug-in refers to it only then). Fonts come from GDI's database and are
+    # drawn with DirectWrite.
+    -DFEATURE_direct2d=OFF
+    -DFEATURE_directwrite3=OFF
     # Debian's repacked source leaves out the tablet headers (their licence is not free).
     -DFEATURE_tabletevent=OFF
-    # Fonts come from DirectWrite and GDI; FreeType is not needed.
+    # Text: the captions are short German words, which the fonts' own tables shape; FreeType
+    # and HarfBuzz are not needed.
     -DFEATURE_freetype=OFF
-    # Image formats: the icon is a PNG, the styles' pixmaps are built in.
-    -DFEATURE_gif=OFF
-    -DFEATURE_ico=OFF
-    -DFEATURE_jpeg=OFF
-    -DFEATURE_pdf=OFF
-    # Text formats and widgets the window does not have.
+    -DFEATURE_harfbuzz=OFF
     -DFEATURE_textmarkdownreader=OFF
     -DFEATURE_textmarkdownwriter=OFF
     -DFEATURE_textodfwriter=OFF
+    # Image formats and kinds: the icon is a PNG, the styles' pixmaps are built in (XPM).
+    -DFEATURE_gif=OFF
+    -DFEATURE_ico=OFF
+    -DFEATURE_jpeg=OFF
+    -DFEATURE_imageformat_ppm=OFF
+    -DFEATURE_imageformat_xbm=OFF
+    -DFEATURE_movie=OFF
+    -DFEATURE_pdf=OFF
+    -DFEATURE_picture=OFF
+    # Models and undo, which only item views and editors use.
+    -DFEATURE_filesystemmodel=OFF
+    -DFEATURE_standarditemmodel=OFF
+    -DFEATURE_undocommand=OFF
+    # Styles: the window uses the classic "Windows" style, which is built in.
+    -DFEATURE_style_fusion=OFF
+    -DFEATURE_style_stylesheet=OFF
+    -DFEATURE_style_windowsvista=OFF
+    -DFEATURE_effects=OFF
+    # Widgets the window does not have (and those that only they use). Item views, the main
+    # window with its menu and tool bars, the message box and the dialog buttons stay: Qt
+    # 6.4's Widgets does not build without them.
     -DFEATURE_calendarwidget=OFF
-    -DFEATURE_colordialog=OFF
+    -DFEATURE_commandlinkbutton=OFF
     -DFEATURE_datetimeedit=OFF
+    -DFEATURE_dial=OFF
     -DFEATURE_dockwidget=OFF
+    -DFEATURE_errormessage=OFF
+    -DFEATURE_formlayout=OFF
+    -DFEATURE_graphicseffect=OFF
+    -DFEATURE_graphicsview=OFF
+    -DFEATURE_inputdialog=OFF
+    -DFEATURE_keysequenceedit=OFF
+    -DFEATURE_lcdnumber=OFF
+    -DFEATURE_mdiarea=OFF
+    -DFEATURE_progressbar=OFF
+    -DFEATURE_progressdialog=OFF
+    -DFEATURE_rubberband=OFF
+    -DFEATURE_scroller=OFF
+    -DFEATURE_sizegrip=OFF
+    -DFEATURE_spinbox=OFF
+    -DFEATURE_splashscreen=OFF
+    -DFEATURE_splitter=OFF
+    -DFEATURE_stackedwidget=OFF
+    -DFEATURE_statusbar=OFF
+    -DFEATURE_syntaxhighlighter=OFF
+    -DFEATURE_tabbar=OFF
+    -DFEATURE_tabwidget=OFF
+    -DFEATURE_textbrowser=OFF
+    -DFEATURE_textedit=OFF
+    -DFEATURE_toolbox=OFF
+    -DFEATURE_wizard=OFF
+    # The dialogs: none is ever shown.
+    -DFEATURE_colordialog=OFF
     -DFEATURE_filedialog=OFF
     -DFEATURE_fontdialog=OFF
-    -DFEATURE_graphicsview=OFF
-    -DFEATURE_mdiarea=OFF
+    # Desktop services the program does not use.
     -DFEATURE_sessionmanager=OFF
     -DFEATURE_systemtrayicon=OFF
-    -DFEATURE_textbrowser=OFF
-    -DFEATURE_wizard=OFF
     # Only the bundled libraries: nothing of the build machine's may leak into a Windows build.
     -DFEATURE_pkg_config=OFF
     -DFEATURE_system_doubleconversion=OFF
-    -DFEATURE_system_harfbuzz=OFF
     -DFEATURE_system_pcre2=OFF
     -DFEATURE_system_png=OFF
     -DFEATURE_system_zlib=OFF
 )
 
-key=$( (printf '%s\n' "$version" "${options[@]}"; cat cmake/mingw-w64-x86_64.cmake cmake/qt-patches/*.patch) |
+key=$( (printf '%s\n' "$version" "${options[@]}"; cat cmake/mingw-w64-x86_64.cmake) |
     sha256sum | cut -c1-12)
 cache=${ZARNO_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zarno}
 prefix=$cache/qt-${version%%+*}-mingw64-static-$key
@@ -81,26 +128,26 @@ if [ -f "$prefix/.complete" ]; then
 fi
 
 work=$cache/qt-build-$key
-rm -rf "$work" "$prefix"
-mkdir -p "$work/apt/lists/partial" "$work/apt/sources"
+rm -rf "$prefix"
 
 # Debian's source through a private apt set-up: the machine's own sources, as deb-src, and
-# lists of its own, so that nothing of the machine's apt configuration changes.
-for sources in /etc/apt/sources.list.d/debian.sources; do
-    sed 's/^Types:.*/Types: deb-src/' "$sources" >"$work/apt/sources/debian.sources"
-done
-apt=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$work/apt/sources"
-     -o "Dir::State::Lists=$work/apt/lists" -o Debug::NoLocking=1)
-echo "Fetching Debian's qt6-base $version source"
-apt-get "${apt[@]}" update -qq
-(cd "$work" && apt-get "${apt[@]}" source --only-source -qq "qt6-base=$version")
+# lists of its own, so that nothing of the machine's apt configuration changes. A build that
+# was stopped goes on where it stopped, with the source it has.
+if [ ! -f "$work/.fetched" ]; then
+    rm -rf "$work"
+    mkdir -p "$work/apt/lists/partial" "$work/apt/sources"
+    sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
+        >"$work/apt/sources/debian.sources"
+    apt=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$work/apt/sources"
+         -o "Dir::State::Lists=$work/apt/lists" -o Debug::NoLocking=1)
+    echo "Fetching Debian's qt6-base $version source"
+    apt-get "${apt[@]}" update -qq
+    (cd "$work" && apt-get "${apt[@]}" source --only-source -qq "qt6-base=$version")
+    touch "$work/.fetched"
+fi
 source=$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
-# The project's own patches to Debian's source, each explained in its file.
-for change in cmake/qt-patches/*.patch; do
-    patch -d "$source" -p1 --quiet <"$change"
-done
 
-echo "Building Qt $version for Windows into $prefix (about half an hour on two cores)"
+echo "Building Qt $version for Windows into $prefix (about TODO minutes on two cores)"
 cmake -S "$source" -B "$work/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \

@@ -5,6 +5,7 @@
 
 #include "form_probe.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
@@ -219,10 +220,7 @@ class FormTest : public QObject
         QVERIFY(probe.Setting(0)->isChecked());
         QVERIFY(!probe.Setting(1)->isChecked());
         QCOMPARE(form.Clicks(), std::uint8_t{0});
-        // No list is ever shown (asked by name: the Windows build's Qt has no item views).
-        const auto widgets = form.findChildren<QWidget *>();
-        QVERIFY(std::none_of(widgets.begin(), widgets.end(),
-                             [](const QWidget *w) { return w->inherits("QAbstractItemView"); }));
+        QVERIFY(form.findChildren<QAbstractItemView *>().isEmpty()); // no list is ever shown
     }
 
     void tabFollowsTheTable()
