@@ -3,25 +3,29 @@
 # SPDX-FileCopyrightText: 2026 The Zarno developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Builds Zarno with its tests, warnings as errors, and runs every test, twice: once as
-# shipped and once with sanitizers.
+# Builds Zarno with its tests, warnings as errors, and runs every test: on Linux twice, once as
+# shipped and once with sanitizers; then zarno.exe and its tests, built for Windows and run
+# under Wine.
 #
 #   scripts/test.sh               as on an idle machine
 #   scripts/test.sh --under-load  the same while a CPU hog (stress-ng) keeps every core busy,
 #                                 as on a busy build machine
+#   scripts/test.sh --no-windows  Linux only, for a quick run
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
 
-under_load=false
-case "${1:-}" in
-"") ;;
---under-load) under_load=true ;;
-*)
-    echo "usage: $0 [--under-load]" >&2
-    exit 2
-    ;;
-esac
+under_load=false windows=true
+for option in "$@"; do
+    case "$option" in
+    --under-load) under_load=true ;;
+    --no-windows) windows=false ;;
+    *)
+        echo "usage: $0 [--under-load] [--no-windows]" >&2
+        exit 2
+        ;;
+    esac
+done
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 if $under_load; then
@@ -41,8 +45,9 @@ for build in test asan; do
     sanitize=OFF benchmarks=ON
     [ "$build" = asan ] && sanitize=ON benchmarks=OFF
     echo "== build-$build (sanitizers: $sanitize)"
-    cmake -S . -B "build-$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARNO_SANITIZE="$sanitize" \
-        -DZARNO_WARNINGS_AS_ERRORS=ON -DZARNO_REQUIRE_E2E=ON -DZARNO_BENCHMARKS="$benchmarks"
+    cmake -S . -B "build-$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DZARNO_SANITIZE="$sanitize" -DZARNO_WARNINGS_AS_ERRORS=ON -DZARNO_REQUIRE_E2E=ON \
+        -DZARNO_BENCHMARKS="$benchmarks"
     cmake --build "build-$build" --parallel "$(nproc)"
     # The weston sessions first, one at a time: late in a full run, nested weston has lost a
     # key now and then.
@@ -50,3 +55,13 @@ for build in test asan; do
     ctest --test-dir "build-$build" --output-on-failure --timeout 900 --parallel "$(nproc)" \
         -E '^e2e_weston-'
 done
+
+if $windows; then
+    echo "== build-windows (zarno.exe, tested under Wine)"
+    ensure_packages "${WINDOWS_TEST_PACKAGES[@]}"
+    bash scripts/windows.sh
+    # The Qt Test suites in one Wine session, side by side; the end-to-end test makes its own.
+    /usr/bin/python3 tests/windows/wine_session.py ctest --test-dir build-windows \
+        --output-on-failure --timeout 1800 --parallel "$(nproc)" -E '^wine_e2e$'
+    ctest --test-dir build-windows --output-on-failure --timeout 1800 -R '^wine_e2e$'
+fi

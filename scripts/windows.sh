@@ -12,11 +12,19 @@ cd "$(dirname "$0")/.."
 ensure_packages "${WINDOWS_BUILD_PACKAGES[@]}"
 
 qt=$(bash scripts/windows-qt.sh | tail -n 1)
+# A build made against another Qt (other options, another version) starts afresh: the toolchain
+# is fixed when a build folder is first configured.
+if [ "$(cat build-windows/qt-prefix 2>/dev/null)" != "$qt" ]; then
+    rm -rf build-windows
+    mkdir -p build-windows
+    echo "$qt" >build-windows/qt-prefix
+fi
 # Qt's toolchain file finds the cross-built Qt and its host tools, then loads ours; the tests
 # run through Wine.
 cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/tests/windows/wine_test.sh" -DZARNO_WARNINGS_AS_ERRORS=ON
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/tests/windows/wine_test.sh" \
+    -DZARNO_WARNINGS_AS_ERRORS=ON -DZARNO_BENCHMARKS=ON
 cmake --build build-windows --parallel "$(nproc)"
 echo "$PWD/build-windows/zarno.exe"

@@ -21,6 +21,12 @@
 #include <cmath>
 #include <set>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+
+#include <dwmapi.h>
+#endif
+
 using Numbers = QList<int>;
 
 namespace {
@@ -152,6 +158,25 @@ void Press(const FormProbe &probe, int n, Way way)
 
 Q_DECLARE_METATYPE(Way)
 
+#ifdef Q_OS_WIN
+// The window with its frame as the screen shows it, in Qt's pixels: the desktop window
+// manager's bounds (which leave out the invisible resize borders of Windows 10 and later), else
+// the whole window. Qt's frameGeometry() always takes such borders off, also under Wine, which
+// draws them as a visible frame.
+QRect ShownFrame(const QWidget &window)
+{
+    const auto hwnd = reinterpret_cast<HWND>(window.winId());
+    RECT outer{};
+    if (FAILED(DwmGetWindowAttribute(hwnd, DWMWA_EXTENDED_FRAME_BOUNDS, &outer, sizeof outer)) &&
+        !GetWindowRect(hwnd, &outer))
+        return {};
+    const qreal ratio = window.devicePixelRatioF();
+    return QRect(qRound(outer.left / ratio), qRound(outer.top / ratio),
+                 qRound((outer.right - outer.left) / ratio),
+                 qRound((outer.bottom - outer.top) / ratio));
+}
+#endif
+
 class FormTest : public QObject
 {
     Q_OBJECT
@@ -165,13 +190,12 @@ class FormTest : public QObject
         QCOMPARE(form.windowIcon().availableSizes(), QList<QSize>{QSize(48, 48)});
         // The outer size: on Windows the window with the frame that the system draws, once
         // fitted to it; offscreen, where Qt only feigns a frame, the client area.
-        if (QGuiApplication::platformName() == QLatin1String("windows")) {
-            QTRY_COMPARE_WITH_TIMEOUT(form.frameGeometry(), QRect(200, 133, 713, 409),
-                                      WaitCeiling);
-        } else {
-            QCOMPARE(form.size(), QSize(713, 409));
-            QCOMPARE(form.frameGeometry().topLeft(), QPoint(200, 133));
-        }
+#ifdef Q_OS_WIN
+        QTRY_COMPARE_WITH_TIMEOUT(ShownFrame(form), QRect(200, 133, 713, 409), WaitCeiling);
+#else
+        QCOMPARE(form.size(), QSize(713, 409));
+        QCOMPARE(form.frameGeometry().topLeft(), QPoint(200, 133));
+#endif
         QCOMPARE(QFontInfo(form.font()).pixelSize(), 11);
         qInfo("the layout's font: %s", qPrintable(QFontInfo(form.font()).family()));
 

@@ -43,6 +43,25 @@ def ink_mask(image, box, background):
                  for i in range(used_rows[0], used_rows[-1] + 1))
 
 
+def glyphs(mask):
+    """The glyphs of a mask from ink_mask, left to right: the runs of columns with ink, each
+    cut to its own bounding box."""
+    columns = [any(row[j] for row in mask) for j in range(len(mask[0]))]
+    runs, start = [], None
+    for j, used in enumerate(columns + [False]):
+        if used and start is None:
+            start = j
+        elif not used and start is not None:
+            runs.append((start, j))
+            start = None
+    shapes = []
+    for a, b in runs:
+        rows = [tuple(row[a:b]) for row in mask]
+        used = [i for i, row in enumerate(rows) if any(row)]
+        shapes.append(tuple(rows[used[0]:used[-1] + 1]))
+    return shapes
+
+
 class WineZarno:
     """zarno.exe started in the session's virtual desktop; the X server sees that desktop as
     one window, in which Wine draws the program's framed window."""
@@ -171,44 +190,43 @@ class WineTestCase(unittest.TestCase):
         return self.zarno.region(x + 3, y + 5, 7, 7) if part == "indicator" \
             else self.zarno.region(x + 17, y, 16, 17)
 
-    def changed(self, image, box):
-        return image.crop(box).tobytes() != self.start.crop(box).tobytes()
-
     def ticked(self, image):
         """The boxes with a mark in their indicator."""
         return [n for n in range(1, 50) if ink(image, self.box_region(n, "indicator"))[1] >= 2]
 
     def greyed(self, image):
-        """The boxes whose number is drawn as it was not at the start: the greyed numbers of a
-        locked grid."""
-        return [n for n in range(1, 50) if self.changed(image, self.box_region(n, "caption"))]
+        """The boxes whose number is drawn greyed, as a locked grid draws the unticked ones:
+        its strongest ink well below the contrast it had at the start. (The ticked ones keep
+        their text colour; the classic style etches every disabled caption with a light
+        shadow, so their pixels change too.)"""
+        return [n for n in range(1, 50)
+                if ink(image, self.box_region(n, "caption"))[1]
+                < 0.6 * ink(self.start, self.box_region(n, "caption"))[1]]
 
-    def captions(self):
-        """Each number's pixels as its box shows it at the start, and 0's, from box 10."""
-        masks = {}
-        for n in range(1, 50):
+    def shapes(self):
+        """What each number and digit looks like as the boxes show it at the start: the
+        numbers 1 to 49 from their boxes, each digit alone (0 from box 10, cut after its 1)."""
+        def mask_of(n):
             box = self.box_region(n, "caption")
-            background, _ = ink(self.start, box)
-            masks[ink_mask(self.start, box, background)] = str(n)
-        ten = next(mask for mask, text in masks.items() if text == "10")
-        one = next(mask for mask, text in masks.items() if text == "1")
-        zero = tuple(row[len(one[0]):] for row in ten)  # 10 without its 1
-        zero = tuple(row[next(i for i in range(len(row)) if any(r[i] for r in zero)):]
-                     for row in zero)
-        masks[zero] = "0"
-        return masks
+            return ink_mask(self.start, box, ink(self.start, box)[0])
+        numbers = {mask_of(n): str(n) for n in range(1, 50)}
+        digits = {glyphs(mask_of(n))[0]: str(n) for n in range(1, 10)}
+        ten, one = mask_of(10), mask_of(1)
+        digits[glyphs(tuple(row[len(one[0]):] for row in ten))[0]] = "0"
+        return numbers, digits
 
     def row(self, image, label):
-        """The six numbers of a row, read by their pixels; "" for an empty field, "?" for
-        pixels that are no number's."""
-        masks = self.captions()
+        """The six numbers of a row, read by their pixels: a number as a whole, else digit by
+        digit (a number can stand at another fraction of a pixel in a field than in its box);
+        "" for an empty field, "?" for pixels that are no digit's."""
+        numbers, digits = self.shapes()
         texts = []
         for i in range(1, 7):
             x, y, w, h = PLACE[("label", f"{label} Zahl {i}")]
             box = self.zarno.region(x + 3, y + 3, w - 6, h - 6)
-            background, _ = ink(image, box)
-            mask = ink_mask(image, box, background)
-            texts.append("" if mask is None else masks.get(mask, "?"))
+            mask = ink_mask(image, box, ink(image, box)[0])
+            texts.append("" if mask is None else numbers.get(mask) or
+                         "".join(digits.get(glyph, "?") for glyph in glyphs(mask)))
         return texts
 
     def row_contrast(self, image, label):
@@ -229,7 +247,7 @@ class Playing(WineTestCase):
         wait_until(lambda: self.ticked(z.grab()) == [3, 11, 19, 27, 35], "five boxes ticked")
         self.assertEqual(self.greyed(z.grab()), [])
         z.click("check box", "35")  # the sixth click clears a box, and locks the grid
-        locked = [n for n in range(1, 50) if n not in (3, 11, 19, 27)]
+        locked = [n for n in range(1, 50) if n not in (3, 11, 19, 27)]  # not the ticked ones
         wait_until(lambda: self.greyed(z.grab()) == locked,
                    lambda: f"the lock: greyed {self.greyed(z.grab())}")
         z.click("check box", "44")  # locked: no change

@@ -4,8 +4,8 @@
 """A Wine session for the Windows tests: Xvfb alone (Wine draws the Windows frames itself) and
 a Wine prefix of its own, made fresh, in which Windows programs run.
 
-Usage: wine_session.py COMMAND …   runs COMMAND there (ctest of the Windows build, say) and
-                                   returns its status"""
+Usage: wine_session.py COMMAND …   runs COMMAND there (ctest of the Windows build, say), every
+                                   window in a virtual desktop, and returns its status"""
 
 import os
 import subprocess
@@ -62,6 +62,9 @@ class WineSession:
 def main():
     session = WineSession().start()
     try:
+        # Wine draws the frames itself there, as Windows does, and shows a window at once:
+        # with no window manager to answer it, it waits about two seconds for each.
+        session.virtual_desktop(1920, 1200)
         return subprocess.run(sys.argv[1:], env=session.env).returncode
     finally:
         session.stop()
