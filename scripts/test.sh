@@ -60,8 +60,9 @@ if $windows; then
     echo "== build-windows (zarno.exe, tested under Wine)"
     ensure_packages "${WINDOWS_TEST_PACKAGES[@]}"
     bash scripts/windows.sh
-    # The Qt Test suites in one Wine session, side by side; the end-to-end test makes its own.
+    # The Qt Test suites in one Wine session, one at a time (in one desktop a test's window
+    # would take the focus from another's); the end-to-end test makes a session of its own.
     /usr/bin/python3 tests/windows/wine_session.py ctest --test-dir build-windows \
-        --output-on-failure --timeout 1800 --parallel "$(nproc)" -E '^wine_e2e$'
+        --output-on-failure --timeout 1800 -E '^wine_e2e$'
     ctest --test-dir build-windows --output-on-failure --timeout 1800 -R '^wine_e2e$'
 fi
