@@ -147,7 +147,7 @@ if [ ! -f "$work/.fetched" ]; then
 fi
 source=$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
 
-echo "Building Qt $version for Windows into $prefix (about TODO minutes on two cores)"
+echo "Building Qt $version for Windows into $prefix (about 17 minutes on two idle cores)"
 cmake -S "$source" -B "$work/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
