@@ -8,8 +8,10 @@
 # tests use. Built once per machine into a cache outside the clone, keyed by the Qt version and
 # everything below that shapes the build; a later run finds it there and only prints its path.
 #
-#   scripts/windows-qt.sh    prints the installed Qt's folder (the last line of its output)
+#   scripts/windows-qt.sh    prints the installed Qt's folder on standard output; what it does
+#                            on the way goes to standard error
 set -euo pipefail
+exec 3>&1 1>&2
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
 repo=$PWD
@@ -123,7 +125,7 @@ key=$( (printf '%s\n' "$version" "${options[@]}"; cat cmake/mingw-w64-x86_64.cma
 cache=${ZARNO_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zarno}
 prefix=$cache/qt-${version%%+*}-mingw64-static-$key
 if [ -f "$prefix/.complete" ]; then
-    echo "$prefix"
+    echo "$prefix" >&3
     exit 0
 fi
 
@@ -157,4 +159,4 @@ nice cmake --build "$work/build" --parallel "$(nproc)"
 cmake --install "$work/build" >/dev/null
 touch "$prefix/.complete"
 rm -rf "$work"
-echo "$prefix"
+echo "$prefix" >&3

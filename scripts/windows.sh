@@ -11,8 +11,8 @@ cd "$(dirname "$0")/.."
 . scripts/packages.sh
 ensure_packages "${WINDOWS_BUILD_PACKAGES[@]}"
 
-# Its progress shows as it goes (a first build takes a while); its last line is Qt's folder.
-qt=$(bash scripts/windows-qt.sh | tee /dev/stderr | tail -n 1)
+# Its progress shows as it goes (a first build takes a while); it prints Qt's folder.
+qt=$(bash scripts/windows-qt.sh)
 # A build made against another Qt (other options, another version) starts afresh: the toolchain
 # is fixed when a build folder is first configured.
 if [ "$(cat build-windows/qt-prefix 2>/dev/null)" != "$qt" ]; then
