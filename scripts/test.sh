@@ -61,8 +61,10 @@ if $windows; then
     ensure_packages "${WINDOWS_TEST_PACKAGES[@]}"
     bash scripts/windows.sh
     # The Qt Test suites in one Wine session, one at a time (in one desktop a test's window
-    # would take the focus from another's); the end-to-end test makes a session of its own.
+    # would take the focus from another's). The tests from outside make sessions of their own;
+    # the second build of the reproducibility check runs beside them.
     /usr/bin/python3 tests/windows/wine_session.py ctest --test-dir build-windows \
-        --output-on-failure --timeout 1800 -E '^wine_e2e$'
-    ctest --test-dir build-windows --output-on-failure --timeout 1800 -R '^wine_e2e$'
+        --output-on-failure --timeout 1800 -LE '^(e2e|package)$'
+    ctest --test-dir build-windows --output-on-failure --timeout 1800 --parallel 2 \
+        -L '^(e2e|package)$'
 fi

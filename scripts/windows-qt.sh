@@ -29,6 +29,9 @@ options=(
     -DBUILD_SHARED_LIBS=OFF
     -DQT_BUILD_EXAMPLES=OFF
     -DQT_BUILD_TESTS=OFF
+    # Qt finds its folders from the program's own, so that no path of the build machine is
+    # written into the program: two builds anywhere give the same zarno.exe.
+    -DFEATURE_relocatable=ON
     # Modules besides Core, Gui, Widgets and Test.
     -DFEATURE_concurrent=OFF
     -DFEATURE_dbus=OFF # the announcements to assistive technology go through UI Automation

@@ -25,8 +25,10 @@ class WineSession:
         try:
             self.env = dict(self.x.env, WINEPREFIX=os.path.join(self.x.tmp.name, "wine"),
                             WINEDEBUG="-all",
-                            # No .NET or HTML engine, which Wine would offer to download.
-                            WINEDLLOVERRIDES="mscoree,mshtml=")
+                            # No .NET or HTML engine, which Wine would offer to download,
+                            # and no menu builder, which would copy the programs' shortcuts
+                            # and icons into the host's own menus, outside the session.
+                            WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=")
             self.wine("wineboot", "--init")
             subprocess.run(["wineserver", "--wait"], env=self.env, check=True)
         except BaseException:
