@@ -4,8 +4,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Builds Zarno for 64-bit Windows on Debian: build-windows/zarno.exe, one statically linked
-# file, with its Qt Test suites beside it. The Qt it links is Debian's own, cross-built once per
-# machine by scripts/windows-qt.sh.
+# file, its setup program build-windows/zarno-VERSION-setup.exe, and the Qt Test suites. The Qt
+# it links is Debian's own, cross-built once per machine by scripts/windows-qt.sh. Both files
+# are reproducible: the same sources give the same bytes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
@@ -28,4 +29,6 @@ cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/tests/windows/wine_test.sh" \
     -DZARNO_WARNINGS_AS_ERRORS=ON -DZARNO_BENCHMARKS=ON
 cmake --build build-windows --parallel "$(nproc)"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)
+echo "$PWD/build-windows/zarno-$version-setup.exe"
 echo "$PWD/build-windows/zarno.exe"

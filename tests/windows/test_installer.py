@@ -175,6 +175,10 @@ class Installer(unittest.TestCase):
         self.assertLess(abs(size - files / 1024), 256, f"EstimatedSize {size} KiB")
         return entry
 
+    def windows(self, name):
+        return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{name}$"],
+                              env=self.session.env, capture_output=True, text=True).stdout.split()
+
     def start(self, link):
         """Zarno started as its shortcut says (wine's status is the program's); its window is
         found and ended with Alt+C; returns the program's status."""
@@ -182,10 +186,7 @@ class Installer(unittest.TestCase):
                                    env=self.session.env, stdin=subprocess.DEVNULL,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
-            window = wait_until(lambda: subprocess.run(
-                ["xdotool", "search", "--onlyvisible", "--name", "^Zarno$"],
-                env=self.session.env, capture_output=True, text=True).stdout.split(),
-                'the window "Zarno"')[0]
+            window = wait_until(lambda: self.windows("Zarno"), 'the window "Zarno"')[0]
             self.session.x.run(["xdotool", "windowfocus", "--sync", window])
             self.session.x.run(["xdotool", "key", "--clearmodifiers", "alt+c"])
             return process.wait(timeout=60)
@@ -193,6 +194,27 @@ class Installer(unittest.TestCase):
             if process.poll() is None:
                 process.kill()
                 process.wait()
+
+    def test_in_german_and_cancelled(self):
+        """Started as a user starts it: its window in German ("Installation von Zarno", where
+        an English one says "Zarno Setup"); cancelled on its second page, after the question
+        it asks, it ends with NSIS's status for a cancel and installs nothing."""
+        from PIL import ImageGrab
+        process = subprocess.Popen(["wine", SETUP], env=self.session.env,
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        self.addCleanup(lambda: process.poll() is None and (process.kill(), process.wait()))
+        title = r"Installation von Zarno\s*"  # NSIS's German caption ends in a space
+        window = wait_until(lambda: self.windows(title), "the window \"Installation von Zarno\"")[0]
+        self.session.x.run(["xdotool", "windowfocus", "--sync", window])
+        self.session.x.run(["xdotool", "key", "Return"])  # "Weiter": the folder's page
+        self.session.x.run(["xdotool", "key", "Escape"])  # "Abbrechen"
+        wait_until(lambda: len(self.windows(title)) == 2, "the question whether to cancel")
+        ImageGrab.grab(xdisplay=self.session.env["DISPLAY"]).save(
+            os.path.join(ARTIFACTS, "setup-cancel.png"))
+        self.session.x.run(["xdotool", "key", "Return"])  # yes
+        self.assertEqual(process.wait(timeout=60), 1)
+        self.assertFalse(os.path.exists(self.unix(FOLDER)))
 
     def test_install_start_and_remove(self):
         self.restart()  # what Wine changes only the first time it starts is behind us
