@@ -27,6 +27,8 @@ SetCompressor /SOLID lzma
 Name "Zarno"
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\Zarno"
+; Installed again (a new version, say), it goes where the first install went.
+InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 BrandingText "Zarno ${VERSION}"
 
 ; Every file installed, once: the install section writes them, the uninstaller deletes these

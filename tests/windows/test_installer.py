@@ -5,7 +5,8 @@
 silently (/S) into a fresh Wine prefix; the files, the Start-menu shortcut and the entry under
 installed apps with their values; Zarno started from that shortcut, its window shown and
 ended with Alt+C; then removed with the entry's own quiet uninstall command, after which the
-prefix's files and registry are as they were before the install.
+prefix's files and registry are as they were before the install. Started by hand, its window
+is German, and cancelling installs nothing; installed again, it goes where it went before.
 
 Usage: test_installer.py SETUP_EXE ZARNO_EXE LICENCE VERSION ARTIFACT_DIR"""
 
@@ -54,6 +55,11 @@ def read_registry(path):
                 name, _, value = line.partition("=")
                 values[name] = value
     return keys
+
+
+def reg_string(text):
+    """A string value as a Wine registry file writes it."""
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
 
 def shell_link(path):
@@ -154,17 +160,16 @@ class Installer(unittest.TestCase):
         # program for every user.
         entry = read_registry(os.path.join(self.prefix, "system.reg")).get(UNINSTALL_KEY)
         self.assertIsNotNone(entry, "the uninstall entry")
-        quoted = lambda text: '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
         self.assertEqual({name: value for name, value in entry.items()
                           if name != '"EstimatedSize"'}, {
-            '"DisplayName"': quoted("Zarno"),
-            '"DisplayVersion"': quoted(VERSION),
-            '"Publisher"': quoted("The Zarno developers"),
-            '"URLInfoAbout"': quoted("https://zarno.de/"),
-            '"DisplayIcon"': quoted(exe + ",0"),
-            '"InstallLocation"': quoted(FOLDER),
-            '"UninstallString"': quoted(f'"{FOLDER}\\uninstall.exe"'),
-            '"QuietUninstallString"': quoted(f'"{FOLDER}\\uninstall.exe" /S'),
+            '"DisplayName"': reg_string("Zarno"),
+            '"DisplayVersion"': reg_string(VERSION),
+            '"Publisher"': reg_string("The Zarno developers"),
+            '"URLInfoAbout"': reg_string("https://zarno.de/"),
+            '"DisplayIcon"': reg_string(exe + ",0"),
+            '"InstallLocation"': reg_string(FOLDER),
+            '"UninstallString"': reg_string(f'"{FOLDER}\\uninstall.exe"'),
+            '"QuietUninstallString"': reg_string(f'"{FOLDER}\\uninstall.exe" /S'),
             '"NoModify"': "dword:00000001",
             '"NoRepair"': "dword:00000001",
         })
@@ -215,6 +220,17 @@ class Installer(unittest.TestCase):
         self.session.x.run(["xdotool", "key", "Return"])  # yes
         self.assertEqual(process.wait(timeout=60), 1)
         self.assertFalse(os.path.exists(self.unix(FOLDER)))
+
+    def test_installed_again_where_it_was(self):
+        """Installed into a folder of the user's choice (/D=), then again without one, as a
+        new version would be: that goes into the same folder, which the entry names."""
+        elsewhere = r"C:\Spiele\Zarno"
+        self.assertEqual(self.run_windows(SETUP, "/S", "/D=" + elsewhere), 0)
+        self.assertEqual(self.run_windows(SETUP, "/S"), 0)
+        self.assertTrue(os.path.isfile(self.unix(elsewhere + r"\zarno.exe")))
+        self.assertFalse(os.path.exists(self.unix(FOLDER)))
+        entry = read_registry(os.path.join(self.prefix, "system.reg"))[UNINSTALL_KEY]
+        self.assertEqual(entry['"InstallLocation"'], reg_string(elsewhere))
 
     def test_install_start_and_remove(self):
         self.restart()  # what Wine changes only the first time it starts is behind us
