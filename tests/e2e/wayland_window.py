@@ -17,6 +17,9 @@ from zarno_window import CLIENT_PANEL, ZarnoProcess
 # The pointer's arrival or motion over the window, as the program's protocol log shows it
 # (events come in without the "->" of requests).
 POINTER_MOVED = re.compile(r"^(?!.*->).*wl_pointer@\d+\.(?:enter|motion)\(", re.MULTILINE)
+POINTER_BUTTON = re.compile(r"^(?!.*->).*wl_pointer@\d+\.button\(", re.MULTILINE)
+# The keyboard coming to the window or leaving it.
+KEYBOARD_FOCUS = re.compile(r"^(?!.*->).*wl_keyboard@\d+\.(enter|leave)\(", re.MULTILINE)
 
 
 class WaylandZarno(ZarnoProcess):
@@ -31,16 +34,19 @@ class WaylandZarno(ZarnoProcess):
         self.window = wait_until(lambda: self.app.childCount and self.app[0], "the window")
         wait_until(lambda: self.outer(), "the window drawn")
         # The pointer comes into weston's window from outside, as weston follows it only from
-        # then on; weston gives the new window the keyboard.
+        # then on. Leaving it may take the keyboard away from the window (X's focus follows the
+        # pointer there), and when that reaches the program is a matter of load: so, as a user
+        # would, a click on its title bar, after which the program has had the keyboard back.
         self.session.run(["xdotool", "mousemove", str(session.width - 1), str(session.height - 1)])
         self.park_pointer()
         self.session.run(["xdotool", "windowfocus", "--sync", self.compositor])
-        try:
-            wait_until(self._active, "the window to be active", 3.0)
-        except AssertionError:  # as a user would then: a click on its title bar
-            x, y, w, _ = self.outer()
-            self.click_screen(x + w // 2, y + 8 * self.scale)
-            wait_until(self._active, "the window to be active")
+        x, y, w, _ = self.outer()
+        clicked = len(POINTER_BUTTON.findall(self.log()))
+        self.click_screen(x + w // 2, y + 8 * self.scale)
+        wait_until(lambda: len(POINTER_BUTTON.findall(self.log())) > clicked
+                   and KEYBOARD_FOCUS.findall(self.log())[-1:] == ["enter"],
+                   "the keyboard on the window after a click on its title bar")
+        wait_until(self._active, "the window to be active")
 
     def _active(self):
         self.window.clearCache()
