@@ -32,7 +32,6 @@ class Reproducible(unittest.TestCase):
         subprocess.run(f"mkdir '{source}' && tar -C '{SOURCE}' --exclude='./build*' "
                        f"--exclude=./.git -cf - . | tar -C '{source}' -xf -",
                        shell=True, check=True)
-        # Qt's toolchain file loads ours, from the sources being built.
         # The clock a month on; files' times as they are (NO_FAKE_STAT: libfaketime would shift
         # what stat reports as well, which no real build a month later sees).
         again = ["env", "NO_FAKE_STAT=1", "faketime", "-f", "+31d", "env",
@@ -40,6 +39,7 @@ class Reproducible(unittest.TestCase):
         with open(os.path.join(cls.work.name, "build.log"), "w") as log:
             for step in (["cmake", "-S", source, "-B", build, "-G", "Ninja",
                           "-DCMAKE_BUILD_TYPE=Release", "-DBUILD_TESTING=OFF",
+                          # Qt's toolchain file loads ours, from the sources being built.
                           f"-DCMAKE_TOOLCHAIN_FILE={QT_TOOLCHAIN}",
                           f"-DQT_CHAINLOAD_TOOLCHAIN_FILE={source}/cmake/mingw-w64-x86_64.cmake"],
                          ["cmake", "--build", build, "--target", "setup"]):
