@@ -30,8 +30,9 @@ UNINSTALL_KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\Zarno"
 INSTALLED = ["zarno.exe", "Lizenz.txt", "uninstall.exe", r"Lizenzen\Qt.txt",
              r"Lizenzen\LGPL-3.0.txt", r"Lizenzen\MinGW-w64.txt", r"Lizenzen\GCC.txt"]
 
-# What Wine itself changes in the registry each time it starts, whatever runs: the hardware
-# it finds (display adapters and monitors, with the time it found them; network cards).
+# What Wine itself rewrites in the registry, whatever runs: the hardware it finds (display
+# adapters and monitors, with the time it found them, when a window is first shown after it
+# starts; devices and network cards when it starts).
 WINE_AT_START = re.compile(r"^(System\\CurrentControlSet\\Control\\Class\\|"
                            r"System\\CurrentControlSet\\Enum\\|"
                            r"Software\\Microsoft\\Windows NT\\CurrentVersion\\NetworkCards)")
@@ -76,7 +77,7 @@ def shell_link(path):
     link = {"icon index": icon_index}
     if flags & 0x2:  # HasLinkInfo
         base = data[at + u32(at + 0x10):].split(b"\0", 1)[0]
-        link["target"] = base.decode("mbcs" if os.name == "nt" else "latin-1")
+        link["target"] = base.decode("latin-1")  # the local path, in the ANSI code page
         at += u32(at)
     for bit, field in ((0x4, "description"), (0x8, "relative path"), (0x10, "working folder"),
                        (0x20, "arguments"), (0x40, "icon")):
@@ -121,12 +122,14 @@ class Installer(unittest.TestCase):
         for folder, dirs, names in os.walk(root):
             for name in dirs + names:
                 path = os.path.join(folder, name)
-                if os.path.islink(path) or os.path.isdir(path):
-                    files[os.path.relpath(path, root)] = "folder" if not os.path.islink(path) \
-                        else "link " + os.readlink(path)
+                if os.path.islink(path):
+                    value = "link " + os.readlink(path)
+                elif os.path.isdir(path):
+                    value = "folder"
                 else:
                     with open(path, "rb") as f:
-                        files[os.path.relpath(path, root)] = hashlib.sha256(f.read()).hexdigest()
+                        value = hashlib.sha256(f.read()).hexdigest()
+                files[os.path.relpath(path, root)] = value
         registry = {}
         for hive in ("system.reg", "user.reg", "userdef.reg"):
             for key, values in read_registry(os.path.join(self.prefix, hive)).items():
