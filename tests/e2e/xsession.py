@@ -83,6 +83,22 @@ focus-animation=none
 """
 
 
+# Where every local X server listens. A booted system makes it (tmpfiles) and Xvfb makes it
+# when it starts, but weston's XWayland does not: on a machine where no X server has run yet,
+# XWayland has nowhere to listen.
+X_SOCKET_FOLDER = "/tmp/.X11-unix"
+
+
+def _make_x_socket_folder():
+    """Makes the X socket folder when it is missing, as the system would: sticky and writable
+    by every user (owned by root when run as root, as tmpfiles makes it)."""
+    try:
+        os.mkdir(X_SOCKET_FOLDER)
+    except FileExistsError:
+        return
+    os.chmod(X_SOCKET_FOLDER, 0o1777)  # mkdir's mode would be cut by the umask
+
+
 class XSession:
     """desktop: "openbox" or "jwm" (X11 window managers in Xvfb); "bare" (Xvfb alone, for
     Wine's virtual desktop, which draws the Windows frames itself); "weston-xwayland" (X11 in
@@ -107,6 +123,7 @@ class XSession:
         return self
 
     def _start(self):
+        _make_x_socket_folder()
         runtime = os.path.join(self.tmp.name, "runtime")
         os.mkdir(runtime, 0o700)
         bus = os.path.join(self.tmp.name, "bus")
