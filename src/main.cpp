@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "display_check.h"
+#include "program_end.h"
 #include "zarno.h"
 
 #include <QApplication>
@@ -18,8 +19,10 @@ int main(int argc, char *argv[])
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication application(qtArgc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral(ZARNO_APP_ID));
-    TForm1 Form1;
-    Form1.show();
-    application.exec();
-    return 0;
+    {
+        TForm1 Form1;
+        Form1.show();
+        application.exec();
+    }
+    EndProgram(0);
 }
