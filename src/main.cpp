@@ -7,17 +7,13 @@
 
 #include <QApplication>
 
-#include <cstdio>
-
 int main(int argc, char *argv[])
 {
-    if (const std::string problem = DisplayProblem(); !problem.empty()) {
-        std::fprintf(stderr, "zarno: %s\n", problem.c_str());
-        return 1;
-    }
     // The program takes no arguments: Qt sees only the program's name.
     int qtArgc = argc > 0 ? 1 : 0;
+    BeginDisplayCheck();
     QApplication application(qtArgc, argv);
+    EndDisplayCheck();
     QGuiApplication::setDesktopFileName(QStringLiteral(ZARNO_APP_ID));
     {
         TForm1 Form1;
