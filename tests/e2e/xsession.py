@@ -3,8 +3,8 @@
 
 """A private desktop session for end-to-end tests: an X server (Xvfb, or weston's XWayland)
 with a window manager, or a Wayland compositor (weston, or sway headless), and a session bus
-with the accessibility bus. Every process runs in its own process group and is ended by that group's id, pass or
-fail."""
+with the accessibility bus. Every process runs in its own process group and is ended by that
+group's id, pass or fail."""
 
 import os
 import re
@@ -83,8 +83,8 @@ focus-animation=none
 """
 
 
-# sway headless, without X, its windows closed through its IPC (swaymsg) as a user's key
-# binding would.
+# sway headless, with no X server beside it; its windows are closed through its IPC (swaymsg),
+# as a user's key binding closes them.
 SWAY_CONFIG = """xwayland disable
 """
 
