@@ -19,16 +19,27 @@
 namespace {
 
 // A message of Qt's, held back until it is known whether Qt found a display.
-struct Held
+struct Message
 {
     QtMsgType type;
     std::optional<QByteArray> category;
     QString text;
 };
 
+// Qt's threads may say something while it starts, too.
+struct HeldBack
+{
+    std::mutex mutex;
+    std::vector<Message> messages;
+};
+
+HeldBack &Held()
+{
+    static HeldBack held;
+    return held;
+}
+
 QtMessageHandler previous = nullptr;
-std::mutex heldMutex; // Qt's threads may say something while it starts
-std::vector<Held> held;
 
 std::string Environment(const char *name)
 {
@@ -74,40 +85,41 @@ std::string NoDisplayLine()
 }
 
 // How Qt's X11 and Wayland platforms say that their display does not answer.
-bool NoConnection(const Held &message)
+bool NoConnection(const Message &message)
 {
     return message.text.startsWith(QLatin1String("could not connect to display")) ||
            message.text.startsWith(QLatin1String("Failed to create wl_display"));
 }
 
-void Release()
+void Release(std::vector<Message> &messages)
 {
-    for (const Held &message : held) {
+    for (const Message &message : messages) {
         const QMessageLogContext context(nullptr, 0, nullptr,
                                          message.category ? message.category->constData()
                                                           : nullptr);
         previous(message.type, context, message.text);
     }
-    held.clear();
+    messages.clear();
 }
 
 void Hold(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
-    const std::lock_guard lock(heldMutex);
+    HeldBack &held = Held();
+    const std::lock_guard lock(held.mutex);
     if (type != QtFatalMsg) {
-        held.push_back({type, context.category ? std::optional(QByteArray(context.category))
-                                               : std::nullopt,
-                        text});
+        held.messages.push_back(
+            {type, context.category ? std::optional(QByteArray(context.category)) : std::nullopt,
+             text});
         return;
     }
     // No platform could start: for want of a display, that is the program's one line.
     if (text.contains(QLatin1String("no Qt platform plugin could be initialized")) &&
-        std::any_of(held.begin(), held.end(), NoConnection)) {
+        std::any_of(held.messages.begin(), held.messages.end(), NoConnection)) {
         std::fprintf(stderr, "zarno: %s\n", NoDisplayLine().c_str());
         std::fflush(nullptr);
         std::_Exit(1); // nothing of the program's exists yet; Qt is half made
     }
-    Release();
+    Release(held.messages);
     previous(type, context, text); // Qt aborts after this
 }
 
@@ -121,6 +133,7 @@ void BeginDisplayCheck()
 void EndDisplayCheck()
 {
     qInstallMessageHandler(previous);
-    const std::lock_guard lock(heldMutex);
-    Release();
+    HeldBack &held = Held();
+    const std::lock_guard lock(held.mutex);
+    Release(held.messages);
 }
