@@ -1,12 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The Zarno developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Start-up harness: shows the full Zarno window ("form"), an empty top-level QWidget of the
-// same size ("empty"), or that empty window with one line of text ("label": the floor for a
+// Start-up harness: shows the full Zarno window ("form", started as main.cpp starts it), an empty
+// top-level QWidget of the same size ("empty"), or that empty window with one line of text ("label": the floor for a
 // window that shows any text at all), and quits as soon as its first frame is painted. It prints
 // the time from the moment the caller started it (ZARNO_BENCH_T0_NS, CLOCK_MONOTONIC) to that
 // frame; a caller on another clock (Wine's) times the printed line instead.
 
+#include "display_check.h"
 #include "zarno.h"
 
 #include <QApplication>
@@ -64,10 +65,15 @@ class FirstFrame : public QObject
 int main(int argc, char *argv[])
 {
     const char *kind = argc > 1 ? argv[1] : "form";
+    const bool form = std::strcmp(kind, "form") == 0;
     int qtArgc = 1;
+    if (form)
+        BeginDisplayCheck();
     QApplication application(qtArgc, argv);
     std::unique_ptr<QWidget> window;
-    if (std::strcmp(kind, "form") == 0) {
+    if (form) {
+        EndDisplayCheck();
+        QGuiApplication::setDesktopFileName(QStringLiteral(ZARNO_APP_ID));
         window = std::make_unique<TForm1>();
     } else {
         window = std::make_unique<QWidget>();

@@ -3,13 +3,14 @@
 # SPDX-FileCopyrightText: 2026 The Zarno developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""Start-up and memory of the full Zarno window against an empty Qt window.
+"""Start-up and memory of the full Zarno window against a Qt window with one label.
 
 Usage: startup.py HARNESS [--runs N] [--warmup N] [--wine]
 
 Runs HARNESS (bench/startup.cpp) in turn as "form", "empty" and "label" in one private Xvfb,
 after a few uncounted warm-up runs, and reports for each the median time from start to the
-first painted frame and the median peak resident memory, and the ratios of the medians.
+first painted frame and the median peak resident memory, and the ratios of the medians: the
+goal is the form within GOAL_RATIO of the label window, the floor of any window that shows text.
 
 With --wine, HARNESS is the Windows build's startup.exe, run under Wine in a session and a
 prefix of its own; the time is then from starting `wine` to the harness's line about the first
@@ -24,7 +25,7 @@ import sys
 import tempfile
 import time
 
-GOAL_RATIO = 1.15
+GOAL_RATIO = 1.05
 
 
 def start_xvfb():
@@ -110,11 +111,11 @@ def main():
     for kind in ("empty", "label", "form"):
         print(f"{kind:8}" + "".join(f"{value:18.1f}" for value in medians[kind]))
     for name, i in ratios:
-        ratio = medians["form"][i] / medians["empty"][i]
+        ratio = medians["form"][i] / medians["label"][i]
         verdict = "met" if ratio <= GOAL_RATIO else "missed"
-        print(f"ratio {name}, form / empty: {ratio:.3f} (goal ≤ {GOAL_RATIO}: {verdict})")
+        print(f"ratio {name}, form / label: {ratio:.3f} (goal ≤ {GOAL_RATIO}: {verdict})")
     for name, i in ratios:
-        print(f"ratio {name}, form / label: {medians['form'][i] / medians['label'][i]:.3f}")
+        print(f"ratio {name}, form / empty: {medians['form'][i] / medians['empty'][i]:.3f}")
 
 
 if __name__ == "__main__":

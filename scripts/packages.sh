@@ -29,12 +29,14 @@ BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev libxcb1-dev fonts-liberat
 PACKAGE_PACKAGES=(build-essential debhelper dpkg-dev file)
 
 # What the tests need besides: Ninja for the test builds, an X server, a window manager, the
-# accessibility bus and the tools that drive and read the window from outside.
+# accessibility bus and the tools that drive and read the window from outside; Wayland
+# compositors (weston, and sway headless) to run the program natively on Wayland.
 TEST_PACKAGES=(ninja-build xvfb openbox xdotool wmctrl x11-utils dbus-daemon libglib2.0-bin
                at-spi2-core python3 python3-pyatspi python3-pil desktop-file-utils appstream
                "${PACKAGE_PACKAGES[@]}" lintian reuse man-db libbenchmark-dev
-               qt6-gtk-platformtheme gnome-themes-extra orca jwm weston xwayland qt6-wayland
-               clang-tidy clazy reprotest diffoscope-minimal faketime locales-all autopkgtest)
+               qt6-gtk-platformtheme gnome-themes-extra orca jwm weston sway xwayland
+               qt6-wayland clang-tidy clazy reprotest diffoscope-minimal faketime locales-all
+               autopkgtest)
 
 # What the Windows build needs: the MinGW-w64 cross compiler, NSIS for the setup program and,
 # for the Qt it builds once per machine, Debian's host Qt tools and the means to fetch and build

@@ -3,9 +3,13 @@
 
 #pragma once
 
-#include <string>
+// Where no display answers, Qt aborts while the application object is made. The program lets
+// Qt try (a second connection beforehand would cost every start) and turns that failure into
+// one line on standard error, saying what was looked for, and status 1.
 
-/// Why the window cannot be shown, asked before Qt is started, which would abort without a
-/// display: empty when a display that Qt would use answers (or Qt is asked for a platform
-/// that needs none), else what was looked for, in one line.
-std::string DisplayProblem();
+/// Watches Qt's messages while the application object is made; call right before.
+void BeginDisplayCheck();
+
+/// The application object is made, so a display was found: Qt's messages held back meanwhile
+/// go out as usual, and Qt's own handling of messages is back.
+void EndDisplayCheck();

@@ -3,60 +3,48 @@
 
 #include "display_check.h"
 
-#include <xcb/xcb.h>
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <mutex>
+#include <optional>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
+
+// A message of Qt's, held back until it is known whether Qt found a display.
+struct Message
+{
+    QtMsgType type;
+    std::optional<QByteArray> category;
+    QString text;
+};
+
+// Qt's threads may say something while it starts, too.
+struct HeldBack
+{
+    std::mutex mutex;
+    std::vector<Message> messages;
+};
+
+HeldBack &Held()
+{
+    static HeldBack held;
+    return held;
+}
+
+QtMessageHandler previous = nullptr;
 
 std::string Environment(const char *name)
 {
     const char *value = std::getenv(name);
     return value ? value : "";
-}
-
-bool XAnswers()
-{
-    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-    const bool answers = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return answers;
-}
-
-// A Wayland compositor listens on a socket named by WAYLAND_DISPLAY (wayland-0 when unset),
-// in XDG_RUNTIME_DIR unless the name is a path.
-bool WaylandAnswers()
-{
-    if (!Environment("WAYLAND_SOCKET").empty())
-        return true; // a connection handed over by whoever started us
-    std::string path = Environment("WAYLAND_DISPLAY");
-    if (path.empty())
-        path = "wayland-0";
-    if (path.front() != '/') {
-        const std::string runtime = Environment("XDG_RUNTIME_DIR");
-        if (runtime.empty())
-            return false;
-        path = runtime + '/' + path;
-    }
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path)
-        return false;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (socket < 0)
-        return false;
-    const bool answers =
-        ::connect(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
-    ::close(socket);
-    return answers;
 }
 
 std::string Looked(const char *variable, const char *kind)
@@ -68,12 +56,10 @@ std::string Looked(const char *variable, const char *kind)
            ") does not answer";
 }
 
-} // namespace
-
-std::string DisplayProblem()
+// What was looked for: the platforms that QT_QPA_PLATFORM names, else Wayland in a Wayland
+// session, and X11, as Qt tries them.
+std::string NoDisplayLine()
 {
-    // The platforms that Qt will try: those that QT_QPA_PLATFORM names, else Wayland in a
-    // Wayland session, and X11.
     bool x = true;
     bool wayland = !Environment("WAYLAND_DISPLAY").empty() ||
                    Environment("XDG_SESSION_TYPE") == "wayland";
@@ -83,17 +69,10 @@ std::string DisplayProblem()
         std::istringstream names(asked);
         for (std::string name; std::getline(names, name, ';');) {
             name = name.substr(0, name.find(':'));
-            if (name == "xcb")
-                x = true;
-            else if (name.rfind("wayland", 0) == 0)
-                wayland = true;
-            else if (!name.empty())
-                return {}; // offscreen, a framebuffer, …: Qt needs no display for these
+            x = x || name == "xcb";
+            wayland = wayland || name.rfind("wayland", 0) == 0;
         }
     }
-    if ((wayland && WaylandAnswers()) || (x && XAnswers())) // in the order Qt tries them
-        return {};
-
     std::vector<std::string> looked;
     if (x)
         looked.push_back(Looked("DISPLAY", "X"));
@@ -103,4 +82,58 @@ std::string DisplayProblem()
     for (std::size_t i = 0; i < looked.size(); ++i)
         line += (i ? "; " : "") + looked[i];
     return line;
+}
+
+// How Qt's X11 and Wayland platforms say that their display does not answer.
+bool NoConnection(const Message &message)
+{
+    return message.text.startsWith(QLatin1String("could not connect to display")) ||
+           message.text.startsWith(QLatin1String("Failed to create wl_display"));
+}
+
+void Release(std::vector<Message> &messages)
+{
+    for (const Message &message : messages) {
+        const QMessageLogContext context(nullptr, 0, nullptr,
+                                         message.category ? message.category->constData()
+                                                          : nullptr);
+        previous(message.type, context, message.text);
+    }
+    messages.clear();
+}
+
+void Hold(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    HeldBack &held = Held();
+    const std::lock_guard lock(held.mutex);
+    if (type != QtFatalMsg) {
+        held.messages.push_back(
+            {type, context.category ? std::optional(QByteArray(context.category)) : std::nullopt,
+             text});
+        return;
+    }
+    // No platform could start: for want of a display, that is the program's one line.
+    if (text.contains(QLatin1String("no Qt platform plugin could be initialized")) &&
+        std::any_of(held.messages.begin(), held.messages.end(), NoConnection)) {
+        std::fprintf(stderr, "zarno: %s\n", NoDisplayLine().c_str());
+        std::fflush(nullptr);
+        std::_Exit(1); // nothing of the program's exists yet; Qt is half made
+    }
+    Release(held.messages);
+    previous(type, context, text); // Qt aborts after this
+}
+
+} // namespace
+
+void BeginDisplayCheck()
+{
+    previous = qInstallMessageHandler(Hold);
+}
+
+void EndDisplayCheck()
+{
+    qInstallMessageHandler(previous);
+    HeldBack &held = Held();
+    const std::lock_guard lock(held.mutex);
+    Release(held.messages);
 }

@@ -4,7 +4,6 @@
 #include "display_check.h"
 
 // A Windows program always has the desktop of the session it runs in.
-std::string DisplayProblem()
-{
-    return {};
-}
+void BeginDisplayCheck() {}
+
+void EndDisplayCheck() {}

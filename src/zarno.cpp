@@ -14,6 +14,8 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -69,6 +71,15 @@ QString RowText(const QLabel *label, const NumberRow &row)
     return label->text() + QLatin1Char(' ') + numbers.join(QStringLiteral(", "));
 }
 
+// The icon of the desktop entry. Read as the PNG it is: left to guess, Qt would load every image
+// plug-in first (GIF, ICO, JPEG and their libraries) to ask each whether the file is its own.
+QIcon WindowIcon()
+{
+    QImageReader reader(QStringLiteral(":/" ZARNO_APP_ID ".png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QIcon(QPixmap::fromImage(reader.read()));
+}
+
 } // namespace
 
 TForm1::TForm1(RandomWords words, Clock now, QWidget *parent)
@@ -76,7 +87,7 @@ TForm1::TForm1(RandomWords words, Clock now, QWidget *parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Zarno"));
-    setWindowIcon(QIcon(QStringLiteral(":/" ZARNO_APP_ID ".png")));
+    setWindowIcon(WindowIcon());
     setStyle(OutlineStyle::Shared());
     setFont(LayoutFont(SmallFontPixels));
     setBackgroundRole(QPalette::Button);

@@ -6,10 +6,12 @@
   jwm              X11 under a second window manager, which frames unlike openbox
   weston-xwayland  X11 in weston's XWayland, whose window manager publishes no frame
   weston SCALE     native Wayland in weston (nested in Xvfb), at output scale 1 or 2
+  sway             native Wayland in sway headless, without X: closed again and again
 
 Usage: test_desktops.py ZARNO_BINARY ARTIFACT_DIR DESKTOP [SCALE]"""
 
 import os
+import shutil
 import sys
 import unittest
 
@@ -105,18 +107,60 @@ class NativeWayland(test_e2e.ZarnoTestCase):
     test_alt_c = test_e2e.Closing.test_alt_c
 
     def test_frame_close_button(self):
-        """The close button of the frame, at its right end in the title bar."""
-        x, y, w, _ = self.window.outer()
-        _, cy, _, _ = self.window.client()
-        self.window.click_screen(x + w - 1 - round(12 * SCALE), (y + cy) // 2)
+        self.window.close_window()
         self.assert_ends_with_zero()
+
+
+class ClosedAgainAndAgain(unittest.TestCase):
+    """The window closed natively on Wayland round after round, at once when it appears and
+    once it has settled (in the accessibility tree, active): each time the process ends by
+    itself with status 0 within the deadline, and leaves nothing behind. (Qt 6.4's teardown of
+    its Wayland connection hung now and then, the window gone and the process there for good.)"""
+    rounds = 15
+
+    def test_closed_at_once(self):
+        self.close_rounds(settle=False)
+
+    def test_closed_once_settled(self):
+        self.close_rounds(settle=True)
+
+    def close_rounds(self, settle):
+        from wayland_window import SwayZarno, WaylandZarno
+        kind = SwayZarno if DESKTOP == "sway" else WaylandZarno
+        name = f"{DESKTOP}-{SCALE}-{self._testMethodName}"
+        log = os.path.join(test_e2e.ARTIFACTS, name + ".log")
+        failed = []
+        for n in range(self.rounds):
+            program = kind(test_e2e.SESSION, test_e2e.BINARY, log, settle)
+            try:
+                program.close_window()
+                status = program.wait_exit()
+            finally:
+                program.kill()
+            problems = []
+            if status != 0:
+                problems.append(f"status {status} (None: still running at the deadline)")
+            left = XSession.leftovers([program.process.pid])
+            if left:
+                problems.append(f"processes left: {left}")
+                os.killpg(program.process.pid, 9)
+            said = program.log()
+            problems += [m for m in ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer",
+                                     "runtime error:") if m in said]
+            if problems:
+                kept = os.path.join(test_e2e.ARTIFACTS, f"{name}-round-{n}.log")
+                shutil.copyfile(log, kept)
+                failed.append(f"round {n}: {', '.join(problems)} (see {kept})")
+        self.assertEqual(failed, [], f"{len(failed)} of {self.rounds} rounds")
 
 
 def load_tests(loader, tests, pattern):
     classes = {
         "jwm": (UnderJwm, UnderJwmPlaying, UnderJwmClosing),
         "weston-xwayland": (UnderWestonXwayland,),
-        "weston": (NativeWayland,),
+        # Closing does not depend on the scale: at 1 only.
+        "weston": (NativeWayland,) + ((ClosedAgainAndAgain,) if SCALE == 1 else ()),
+        "sway": (ClosedAgainAndAgain,),
     }[DESKTOP]
     return unittest.TestSuite(loader.loadTestsFromTestCase(c) for c in classes)
 

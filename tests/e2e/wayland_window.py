@@ -4,8 +4,9 @@
 """The built zarno binary as a native Wayland client of weston, which runs nested in Xvfb:
 xdotool reaches it through weston's window as a user's pointer and keyboard would, a
 screenshot of that window shows what weston shows, and AT-SPI (which needs no X) reads the
-window's controls."""
+window's controls. Or of sway headless, which lists and closes its windows through its IPC."""
 
+import json
 import re
 import subprocess
 
@@ -22,17 +23,35 @@ POINTER_BUTTON = re.compile(r"^(?!.*->).*wl_pointer@\d+\.button\(", re.MULTILINE
 KEYBOARD_FOCUS = re.compile(r"^(?!.*->).*wl_keyboard@\d+\.(enter|leave)\(", re.MULTILINE)
 
 
+def active(window):
+    window.clearCache()
+    return window.getState().contains(pyatspi.STATE_ACTIVE)
+
+
 class WaylandZarno(ZarnoProcess):
-    def __init__(self, session, binary, log_path):
+    def __init__(self, session, binary, log_path, settle=True):
+        """Starts the program and waits for its window drawn at its size; settled, also for the
+        window to have the keyboard and be active."""
         self.scale = session.scale
         # DISPLAY is set too: the program must choose Wayland. Its protocol log goes along.
         super().__init__(session, binary, log_path, dict(session.env, WAYLAND_DEBUG="client"))
+        with self.killed_on_failure():
+            self._start(settle)
+
+    def _start(self, settle):
+        session = self.session
         self.compositor = wait_until(lambda: subprocess.run(
             ["xdotool", "search", "--onlyvisible", "--class", "^Weston Compositor$"],
             env=session.env, capture_output=True, text=True).stdout.split(), "weston's window")[0]
         self.app = wait_until(self._find_application, "the window in the accessibility tree")
         self.window = wait_until(lambda: self.app.childCount and self.app[0], "the window")
-        wait_until(lambda: self.outer(), "the window drawn")
+        size = (713 * self.scale, 409 * self.scale)
+        wait_until(lambda: (self.outer() or (0, 0, 0, 0))[2:] == size, "the window drawn")
+        if settle:
+            self._settle()
+
+    def _settle(self):
+        session = self.session
         # The pointer comes into weston's window from outside, as weston follows it only from
         # then on. Leaving it may take the keyboard away from the window (X's focus follows the
         # pointer there), and when that reaches the program is a matter of load: so, as a user
@@ -46,11 +65,13 @@ class WaylandZarno(ZarnoProcess):
         wait_until(lambda: len(POINTER_BUTTON.findall(self.log())) > clicked
                    and KEYBOARD_FOCUS.findall(self.log())[-1:] == ["enter"],
                    "the keyboard on the window after a click on its title bar")
-        wait_until(self._active, "the window to be active")
+        wait_until(lambda: active(self.window), "the window to be active")
 
-    def _active(self):
-        self.window.clearCache()
-        return self.window.getState().contains(pyatspi.STATE_ACTIVE)
+    def close_window(self):
+        """A click on the close button of the frame, at its right end in the title bar."""
+        x, y, w, _ = self.outer()
+        _, cy, _, _ = self.client()
+        self.click_screen(x + w - 1 - round(12 * self.scale), (y + cy) // 2)
 
     def x_windows_named_zarno(self):
         return subprocess.run(["xdotool", "search", "--name", "^Zarno$"], env=self.session.env,
@@ -128,3 +149,34 @@ class WaylandZarno(ZarnoProcess):
     def key(self, *keys):
         self.session.run(["xdotool", "windowfocus", "--sync", self.compositor])
         self.session.run(["xdotool", "key", "--clearmodifiers", *keys])
+
+
+class SwayZarno(ZarnoProcess):
+    """The program as a native Wayland client of sway, started and waited for until sway lists
+    its window; settled, also until the window is in the accessibility tree and active."""
+
+    def __init__(self, session, binary, log_path, settle=True):
+        super().__init__(session, binary, log_path, session.env)
+        with self.killed_on_failure():
+            wait_until(self._listed, "the window in sway's tree")
+            if settle:
+                self.app = wait_until(self._find_application,
+                                      "the window in the accessibility tree")
+                self.window = wait_until(lambda: self.app.childCount and self.app[0], "the window")
+                wait_until(lambda: active(self.window), "the window to be active")
+
+    def _criteria(self):
+        return f'[app_id="de.zarno.Zarno" pid={self.process.pid}]'
+
+    def _listed(self):
+        def views(node):
+            yield node
+            for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                yield from views(child)
+        tree = json.loads(self.session.run(["swaymsg", "--raw", "-t", "get_tree"]))
+        return any(view.get("app_id") == "de.zarno.Zarno" and view.get("pid") == self.process.pid
+                   for view in views(tree))
+
+    def close_window(self):
+        """sway asks the window to close, as its kill binding does."""
+        self.session.run(["swaymsg", self._criteria() + " kill"])

@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 """A private desktop session for end-to-end tests: an X server (Xvfb, or weston's XWayland)
-with a window manager, or a Wayland compositor, and a session bus with the accessibility
-bus. Every process runs in its own process group and is ended by that group's id, pass or
-fail."""
+with a window manager, or a Wayland compositor (weston, or sway headless), and a session bus
+with the accessibility bus. Every process runs in its own process group and is ended by that
+group's id, pass or fail."""
 
 import os
 import re
@@ -99,11 +99,18 @@ def _make_x_socket_folder():
     os.chmod(X_SOCKET_FOLDER, 0o1777)  # mkdir's mode would be cut by the umask
 
 
+# sway headless, with no X server beside it; its windows are closed through its IPC (swaymsg),
+# as a user's key binding closes them.
+SWAY_CONFIG = """xwayland disable
+"""
+
+
 class XSession:
     """desktop: "openbox" or "jwm" (X11 window managers in Xvfb); "bare" (Xvfb alone, for
     Wine's virtual desktop, which draws the Windows frames itself); "weston-xwayland" (X11 in
     weston's XWayland, headless); "weston" (a Wayland session: weston nested in Xvfb through
-    its X11 backend, at the given output scale, so that xdotool reaches it as a user would)."""
+    its X11 backend, at the given output scale, so that xdotool reaches it as a user would);
+    "sway" (a Wayland session alone, no X: sway headless, as in a Wayland desktop session)."""
 
     def __init__(self, width=1920, height=1200, desktop="openbox", scale=1):
         self.desktop, self.scale = desktop, scale
@@ -136,7 +143,7 @@ class XSession:
         if self.desktop == "weston-xwayland":
             self.env["DISPLAY"] = self._start_weston("--backend=headless-backend.so",
                                                      "--xwayland")
-        else:
+        elif self.desktop != "sway":
             self.env["DISPLAY"] = self._start_xvfb()
 
         self._spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
@@ -149,6 +156,8 @@ class XSession:
             self._start_weston("--backend=x11-backend.so", f"--scale={self.scale}",
                                "--width=1200", "--height=800")
             self.env["WAYLAND_DISPLAY"] = "wayland-zarno"
+        elif self.desktop == "sway":
+            self._start_sway()
         elif self.desktop in ("openbox", "jwm"):
             self._start_window_manager()
         # "bare": the X server and the buses alone, for a program that draws its own frames
@@ -180,6 +189,37 @@ class XSession:
                 found = re.findall(r"xserver listening on display (:\d+)", text.read())
             return found[-1] if found else None
         return wait_until(xwayland_display, "XWayland") if "--xwayland" in options else None
+
+    def _start_sway(self):
+        """Starts sway headless; its socket and its IPC socket go into the session's
+        environment, and the session says it is Wayland's, as a Wayland desktop's does."""
+        config = os.path.join(self.tmp.name, "sway.config")
+        with open(config, "w") as out:
+            out.write(SWAY_CONFIG)
+        runtime = os.path.join(self.tmp.name, "sway-runtime")
+        os.mkdir(runtime, 0o700)
+        user = {}
+        if os.geteuid() == 0:
+            # sway refuses to run as root: as nobody then, in a runtime directory of its own
+            # (the program, root here, reaches its socket by the full path).
+            os.chmod(self.tmp.name, 0o711)
+            os.chmod(config, 0o644)
+            os.chown(runtime, 65534, 65534)
+            user = dict(user=65534, group=65534, extra_groups=[])
+        self._spawn(["sway", "--config", config],
+                    env=dict(self.env, XDG_RUNTIME_DIR=runtime, WLR_BACKENDS="headless",
+                             WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman"), **user)
+
+        def sockets():
+            names = os.listdir(runtime)
+            ipc = [n for n in names if n.startswith("sway-ipc.")]
+            wayland = [n for n in names if n.startswith("wayland-") and "." not in n]
+            return ipc and wayland and (ipc[0], wayland[0])
+        ipc, wayland = wait_until(sockets, "sway")
+        self.env.update(WAYLAND_DISPLAY=os.path.join(runtime, wayland),
+                        SWAYSOCK=os.path.join(runtime, ipc), XDG_SESSION_TYPE="wayland")
+        wait_until(lambda: subprocess.run(["swaymsg", "-t", "get_version"], env=self.env,
+                                          capture_output=True).returncode == 0, "sway's IPC")
 
     def _start_window_manager(self):
         # Now and then a window manager fails to open a display that has just come up, says
@@ -225,8 +265,8 @@ class XSession:
                              capture_output=True, text=True).stdout
         return "window id" in out
 
-    def _spawn(self, argv, **kwargs):
-        process = subprocess.Popen(argv, env=self.env or None, start_new_session=True,
+    def _spawn(self, argv, env=None, **kwargs):
+        process = subprocess.Popen(argv, env=env or self.env or None, start_new_session=True,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                    **kwargs)
         self.processes.append(process)

@@ -4,6 +4,7 @@
 """The built zarno binary in an X session, driven and read only from outside: xdotool for
 the mouse and keys, the window manager for closing, AT-SPI for what the window shows."""
 
+import contextlib
 import os
 import re
 import subprocess
@@ -175,6 +176,15 @@ class ZarnoProcess:
         if self.process.poll() is None:
             os.killpg(self.process.pid, 9)
             self.process.wait()
+
+    @contextlib.contextmanager
+    def killed_on_failure(self):
+        """The program ended if what follows fails, as nobody holds it then to end it."""
+        try:
+            yield
+        except BaseException:
+            self.kill()
+            raise
 
 
 class ZarnoWindow(ZarnoProcess):
