@@ -69,10 +69,14 @@ if [ ! -f "$tree/.complete" ]; then
     echo "Debian 13 tree made in $((SECONDS - start)) s"
 fi
 
-# A run's layer, the sources copied in (what git tracks, with the changes not yet committed;
-# no build folders), and the folder for what the run leaves.
-run=$(mktemp -d "${TMPDIR:-/tmp}/zarno-debian13.XXXXXX")
-trap 'umount -R "$run/root" 2>/dev/null || true; rm -rf "$run"' EXIT
+# The folder for what the run leaves; the run's layer beside it (the builds go there, too
+# large for a /tmp in memory), with the sources copied in: what git tracks, with the changes
+# not yet committed, and no build folders.
+out=$repo/build-debian13
+rm -rf "$out"
+mkdir -p "$out"
+run=$(mktemp -d "$out/run.XXXXXX")
+trap 'rm -rf "$run"' EXIT
 mkdir -p "$run/upper/src/zarno" "$run/work" "$run/root"
 if git -C "$repo" rev-parse --git-dir >/dev/null 2>&1; then
     git -C "$repo" ls-files -z --cached --others --exclude-standard |
@@ -81,9 +85,6 @@ if git -C "$repo" rev-parse --git-dir >/dev/null 2>&1; then
 else
     tar -C "$repo" --exclude='./build*' -cf - . | tar -C "$run/upper/src/zarno" -xf -
 fi
-out=$repo/build-debian13
-rm -rf "$out"
-mkdir -p "$out"
 
 # Inside the namespace: the tree with the run's layer on top, the kernel's file systems and
 # fresh /tmp and /run with the folders a Debian boot makes; the host's name servers.

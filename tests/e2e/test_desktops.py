@@ -16,6 +16,7 @@ import unittest
 import test_e2e
 from test_e2e import PLACE
 from xsession import XSession, run_suite, wait_until
+from zarno_window import BUTTON
 
 DESKTOP = SCALE = SESSION = None
 
@@ -48,8 +49,8 @@ class UnderWestonXwayland(test_e2e.ZarnoTestCase):
         self.assertFalse(w.publishes_frame)
         self.assertEqual(w.client()[2:], (713, 409))
         self.assertEqual(w.title(), "Zarno")
-        self.assertEqual(w.find("push button", "Abschicken").extents[2:], (89, 25))
-        w._fresh("push button", "Schließen").queryAction().doAction(0)
+        self.assertEqual(w.find(BUTTON, "Abschicken").extents[2:], (89, 25))
+        w._fresh(BUTTON, "Schließen").queryAction().doAction(0)
         self.assertEqual(w.wait_exit(), 0)
 
 

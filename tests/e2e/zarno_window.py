@@ -13,6 +13,9 @@ import pyatspi
 from xsession import DEADLINE, wait_until
 
 CLIENT_PANEL = (8, 8)  # Panel3's origin in the client area (Panel1 at 8, 8; Panel3 at 0, 0)
+# AT-SPI's name for a push button's role, which Orca speaks too: "push button" on Debian 12,
+# "button" on Debian 13 (at-spi2-core 2.56). The role itself is the same.
+BUTTON = pyatspi.Atspi.role_get_name(pyatspi.ROLE_PUSH_BUTTON)
 
 
 class Control:

@@ -166,10 +166,19 @@ class DebianPackage(InstalledTree, unittest.TestCase):
             self.assertIn("<", field("Maintainer"))
             description = field("Description").splitlines()
             self.assertTrue(description and all(len(line) <= 80 for line in description))
-            depends = {d.strip().split(" ")[0] for d in field("Depends").split(",")}
-            for needed in ("libqt6core6", "libqt6gui6", "libqt6widgets6", "libc6",
-                           "fonts-liberation2"):
-                self.assertIn(needed, depends)
+            # Each dependency, its alternatives by name: the packages that hold the libraries
+            # the program links and the font it is laid out in, as this release names them
+            # (Debian 13: libqt6core6t64; Liberation 2 in fonts-liberation, on Debian 12 in
+            # fonts-liberation2).
+            depends = [{a.strip().split(" ")[0] for a in d.split("|")}
+                       for d in field("Depends").split(",")]
+            font = run("fc-match", "-f", "%{file}", "Liberation Sans").stdout
+            self.assertIn("LiberationSans", font)
+            for library in ("libQt6Core.so.6", "libQt6Gui.so.6", "libQt6Widgets.so.6",
+                            "libc.so.6", font):
+                holder = run("dpkg", "-S", library).stdout.split(":")[0]
+                self.assertTrue(holder, library)
+                self.assertTrue(any(holder in d for d in depends), f"{holder} ({library})")
             self.assertEqual(field("Recommends"), "qt6-wayland")  # native on Wayland
 
             listing = run("dpkg-deb", "-c", deb).stdout.splitlines()
