@@ -11,12 +11,16 @@
 # and runs `scripts/test.sh --no-windows` there. What the suite leaves (logs, screenshots) is
 # copied out into build-debian13/.
 #
-#   scripts/debian13.sh    exits non-zero when the suite fails there
+#   scripts/debian13.sh             exits non-zero when the suite fails there
+#   scripts/debian13.sh COMMAND...  runs COMMAND there instead, in the sources' folder
+#                                   (bash for a shell), and exits with its status
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
 repo=$PWD
 release=trixie
+command=("$@")
+[ $# -gt 0 ] || command=(bash scripts/test.sh --no-windows)
 
 ensure_packages mmdebstrap debian-archive-keyring
 
@@ -88,10 +92,11 @@ fi
 
 # Inside the namespace: the tree with the run's layer on top, the kernel's file systems and
 # fresh /tmp and /run with the folders a Debian boot makes; the host's name servers.
-echo "== Debian 13: scripts/test.sh --no-windows in $tree"
-status=0
+echo "== Debian 13: ${command[*]} in $tree"
+status=0 start=$SECONDS
 unshare --mount --pid --fork --propagation private sh -ec '
     tree=$1 run=$2
+    shift 2
     root=$run/root
     mount -t overlay overlay -o "lowerdir=$tree,upperdir=$run/upper,workdir=$run/work" "$root"
     mount -t proc proc "$root/proc"
@@ -115,10 +120,10 @@ unshare --mount --pid --fork --propagation private sh -ec '
     mkdir -p "$root/run/lock" "$root/run/user"
     chmod 1777 "$root/run/lock"
     cp -L /etc/resolv.conf "$root/etc/resolv.conf"
-    exec chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" CI="${CI:-}" \
-        sh -c "cd /src/zarno && bash scripts/test.sh --no-windows"
-' sh "$tree" "$run" || status=$?
+    exec chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
+        CI="${CI:-}" PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        sh -c "cd /src/zarno && exec \"\$@\"" sh "$@"
+' sh "$tree" "$run" "${command[@]}" || status=$?
 
 # What the suite left for a reader: the logs and pictures of every build's tests.
 for build in test asan; do
@@ -128,5 +133,6 @@ for build in test asan; do
             -type f -print0 | tar --null -T - -cf - 2>/dev/null) |
         (mkdir -p "$out/build-$build" && tar -C "$out/build-$build" -xf -)
 done
-echo "Debian 13 suite: $([ "$status" -eq 0 ] && echo passed || echo "failed ($status)"); what it left: $out"
+echo "Debian 13: ${command[*]} $([ "$status" -eq 0 ] && echo passed || echo "failed ($status)")" \
+    "in $((SECONDS - start)) s; what it left: $out"
 exit "$status"
