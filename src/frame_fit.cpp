@@ -63,7 +63,7 @@ void FrameFit::Schedule()
         Due.start();
 }
 
-QSize FrameFit::ClientSize(const QMargins &frame) const
+QSize FrameFit::ClientSize(QMargins frame) const
 {
     return OuterSize.shrunkBy(frame).expandedTo(LayoutSize);
 }

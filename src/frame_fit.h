@@ -43,7 +43,7 @@ class FrameFit : public QObject, public QAbstractNativeEventFilter
     void Fit();
     void Schedule();
     bool Fits() const;
-    QSize ClientSize(const QMargins &frame) const;
+    QSize ClientSize(QMargins frame) const;
     std::optional<QMargins> Frame() const;
 
     QWidget *Window;

@@ -137,7 +137,16 @@ class StagedInstall(InstalledTree, unittest.TestCase):
 
 class Licensing(unittest.TestCase):
     def test_every_file_says_its_licence(self):
-        result = run("reuse", "--root", SOURCE, "lint")
+        # reuse leaves out what .gitignore names only in a git checkout; the sources may be a
+        # plain copy (as in the Debian 13 run), so it reads a copy without those.
+        def ignored(folder, names):
+            top = os.path.samefile(folder, SOURCE)
+            return [n for n in names if n in ("__pycache__", ".git") or n.endswith(".user")
+                    or (top and (n.startswith("build") or n == "out"))]
+        with tempfile.TemporaryDirectory() as work:
+            sources = os.path.join(work, "zarno")
+            shutil.copytree(SOURCE, sources, ignore=ignored, symlinks=True)
+            result = run("reuse", "--root", sources, "lint")
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         with open(os.path.join(SOURCE, "LICENSE")) as licence:
             self.assertIn("GNU GENERAL PUBLIC LICENSE\n                       Version 3",
