@@ -216,8 +216,9 @@ class ZarnoWindow(ZarnoProcess):
         scale that leaves the client a fraction of a pixel to round, within two."""
         tolerance = 0 if self.scale == 1 else 2 * self.scale
         left, right, top, bottom = self.frame_extents() or (0, 0, 0, 0)
-        want = (200, 133, max(713 * self.scale, LAYOUT[0] * self.scale + left + right),
-                max(409 * self.scale, LAYOUT[1] * self.scale + top + bottom))
+        s = self.scale
+        want = (200 * s, 133 * s, max(713 * s, LAYOUT[0] * s + left + right),
+                max(409 * s, LAYOUT[1] * s + top + bottom))
         got = self.frame()
         if self.session.desktop == "weston-xwayland":
             got, want = got[2:], want[2:]
