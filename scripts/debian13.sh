@@ -15,6 +15,8 @@
 #   scripts/debian13.sh COMMAND...  runs COMMAND there instead, in the sources' folder
 #                                   (bash for a shell), and exits with its status
 set -euo pipefail
+# The tree is made and entered as root (mmdebstrap, the mounts): through sudo when not root.
+[ "$(id -u)" -eq 0 ] || exec sudo --preserve-env=CI,TERM bash "$0" "$@"
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
 repo=$PWD
@@ -46,7 +48,8 @@ mirror_of() { # PATTERN: the first archive with a suite that matches PATTERN
         awk -v p="$1" 'BEGIN { RS = ""; FS = "\n" }
             { uri = suites = ""
               for (i = 1; i <= NF; i++) {
-                  if ($i ~ /^URIs:/) { uri = $i; sub(/^URIs:[ \t]*/, "", uri); sub(/[ \t].*/, "", uri) }
+                  if ($i ~ /^URIs:/) {
+                      uri = $i; sub(/^URIs:[ \t]*/, "", uri); sub(/[ \t].*/, "", uri) }
                   if ($i ~ /^Suites:/) { suites = $i; sub(/^Suites:/, "", suites) } }
               n = split(suites, s, /[ \t]+/)
               for (i = 1; i <= n; i++) if (s[i] ~ p && uri != "") { print uri; exit } }' "$f"
