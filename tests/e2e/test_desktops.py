@@ -17,7 +17,7 @@ import unittest
 import test_e2e
 from test_e2e import PLACE
 from xsession import XSession, run_suite, wait_until
-from zarno_window import BUTTON, LAYOUT
+from zarno_window import BUTTON, LAYOUT, Control
 
 DESKTOP = SCALE = SESSION = None
 
@@ -49,7 +49,10 @@ class UnderWestonXwayland(test_e2e.ZarnoTestCase):
 
     def test_no_frame_cuts_the_layout(self):
         w = self.window
-        cx, cy, cw, ch = w.client()
+        _, _, cw, ch = w.client()
+        # The client's origin as the program reports its controls: weston 10 does not tell
+        # the program where it placed the window.
+        cx, cy = Control(w.app[0]).extents[:2]
         extents = w.frame_extents()
         self.assertEqual(extents is not None, w.publishes_frame)
         if extents:
