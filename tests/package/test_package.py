@@ -185,9 +185,13 @@ class DebianPackage(InstalledTree, unittest.TestCase):
             self.assertIn("LiberationSans", font)
             for library in ("libQt6Core.so.6", "libQt6Gui.so.6", "libQt6Widgets.so.6",
                             "libc.so.6", font):
-                holder = run("dpkg", "-S", library).stdout.split(":")[0]
-                self.assertTrue(holder, library)
-                self.assertTrue(any(holder in d for d in depends), f"{holder} ({library})")
+                name = "/" + os.path.basename(library)
+                found = run("dpkg", "-S", library if library == font else "*" + name).stdout
+                holders = {line.split(":")[0] for line in found.splitlines()
+                           if line.endswith(name)}
+                self.assertTrue(holders, library)
+                self.assertTrue(any(h in d for h in holders for d in depends),
+                                f"{holders} ({library})")
             self.assertEqual(field("Recommends"), "qt6-wayland")  # native on Wayland
 
             listing = run("dpkg-deb", "-c", deb).stdout.splitlines()
