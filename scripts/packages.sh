@@ -2,7 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Installs the Debian packages that a step needs, skipping those already there.
-# Sourced by the run and test scripts: `ensure_packages name …`.
+# Sourced by the run and test scripts: `ensure_packages name …`, and DEBIAN_RELEASE, the
+# machine's Debian release (12, 13).
+
+DEBIAN_RELEASE=$(. /etc/os-release && echo "${VERSION_ID:-}")
 
 ensure_packages() {
     local missing=()

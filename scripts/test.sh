@@ -4,28 +4,41 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Builds Zarno with its tests, warnings as errors, and runs every test: on Linux twice, once as
-# shipped and once with sanitizers; then zarno.exe and its tests, built for Windows and run
-# under Wine.
+# shipped and once with sanitizers; with --debian13, on Debian 12, the same once more in a
+# clean Debian 13 tree (scripts/debian13.sh); then zarno.exe and its tests, built for Windows
+# and run under Wine.
+# On Debian 13 the Linux suite runs natively, and the Windows build, which needs Debian 12,
+# is left out.
 #
-#   scripts/test.sh               as on an idle machine
-#   scripts/test.sh --under-load  the same while a CPU hog (stress-ng) keeps every core busy,
-#                                 as on a busy build machine
-#   scripts/test.sh --no-windows  Linux only, for a quick run
+#   scripts/test.sh                as on an idle machine
+#   scripts/test.sh --under-load   the same while a CPU hog (stress-ng) keeps every core busy,
+#                                  as on a busy build machine
+#   scripts/test.sh --no-windows   without the Windows build, for a quick run
+#   scripts/test.sh --debian13     with the run in the Debian 13 tree (not yet by default: its
+#                                  sanitizer build's screen-reader test fails there)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
 
-under_load=false windows=true
+under_load=false windows=true debian13=false
 for option in "$@"; do
     case "$option" in
     --under-load) under_load=true ;;
     --no-windows) windows=false ;;
+    --debian13) debian13=true ;;
     *)
-        echo "usage: $0 [--under-load] [--no-windows]" >&2
+        echo "usage: $0 [--under-load] [--no-windows] [--debian13]" >&2
         exit 2
         ;;
     esac
 done
+if [ "$DEBIAN_RELEASE" != 12 ]; then
+    debian13=false
+    if $windows; then
+        echo "Debian $DEBIAN_RELEASE: the Windows build and its tests need Debian 12; left out"
+        windows=false
+    fi
+fi
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 if $under_load; then
@@ -55,6 +68,10 @@ for build in test asan; do
     ctest --test-dir "build-$build" --output-on-failure --timeout 900 --parallel "$(nproc)" \
         -E '^e2e_weston-'
 done
+
+if $debian13; then
+    bash scripts/debian13.sh
+fi
 
 if $windows; then
     echo "== build-windows (zarno.exe, tested under Wine)"

@@ -10,6 +10,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
+# Its Qt is the machine's own Qt 6.4 source, and its bytes are those of Debian 12's tools.
+if [ "$DEBIAN_RELEASE" != 12 ]; then
+    echo "scripts/windows.sh: the Windows build needs Debian 12 (this is Debian $DEBIAN_RELEASE)" >&2
+    exit 1
+fi
 ensure_packages "${WINDOWS_BUILD_PACKAGES[@]}"
 
 # Its progress shows as it goes (a first build takes a while); it prints Qt's folder.

@@ -6,6 +6,10 @@
 class QString;
 class QWidget;
 
-/// Tells the platform's assistive technology that control's description is now text, where
-/// Qt does not tell it so that a screen reader speaks it.
+// Where Qt has announcements (6.8 and later) they are used, on every platform
+// (description_report_qt.cpp); for an older Qt, each platform has its own path
+// (description_report_atspi.cpp, description_report_windows.cpp). CMake picks one.
+
+/// Tells the platform's assistive technology, once, that control's description is now text,
+/// so that a screen reader speaks it.
 void ReportDescription(QWidget *control, const QString &text);

@@ -140,7 +140,9 @@ QAccessibleInterface *Factory(const QString &, QObject *object)
 
 // Qt makes an object's interface at the first accessibility event, which a control may send
 // while it is built, before this file's factory can recognise it (by class or mark); such an
-// interface is dropped, so that the next query makes the right one.
+// interface is dropped, so that the next query makes the right one. Qt 6.8 makes and keeps
+// one even while no assistive technology listens (setWindowTitle does), so it is dropped then
+// too.
 void Remake(QObject *object)
 {
     static const bool installed = [] {
@@ -148,10 +150,8 @@ void Remake(QObject *object)
         return true;
     }();
     Q_UNUSED(installed);
-    if (QAccessible::isActive()) {
-        if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(object))
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
-    }
+    if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(object))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 // Marks object for the factory.
@@ -188,8 +188,4 @@ void Announce(QWidget *control, const QString &what)
         return;
     control->setAccessibleDescription(what);
     ReportDescription(control, what);
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    QAccessibleAnnouncementEvent event(control, what);
-    QAccessible::updateAccessibility(&event);
-#endif
 }

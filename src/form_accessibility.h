@@ -47,6 +47,5 @@ void ExposeAsPane(QFrame *panel);
 void LabelRow(RowLabel *label, const NumberRow &row);
 
 /// Tells assistive technology what just happened: as control's description, which a screen
-/// reader speaks when it changes on the focused control, on focus and on request; where Qt
-/// offers it, also as an announcement.
+/// reader speaks on focus and on request, and once as it happens (description_report.h).
 void Announce(QWidget *control, const QString &what);

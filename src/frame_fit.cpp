@@ -9,8 +9,9 @@
 #include <QWidget>
 #include <QWindow>
 
-FrameFit::FrameFit(QWidget *window, QSize outerSize, QPoint outerPosition)
-    : QObject(window), Window(window), OuterSize(outerSize), OuterPosition(outerPosition)
+FrameFit::FrameFit(QWidget *window, QSize outerSize, QPoint outerPosition, QSize layoutSize)
+    : QObject(window), Window(window), OuterSize(outerSize), OuterPosition(outerPosition),
+      LayoutSize(layoutSize)
 {
     // After Qt has handled the event itself, so that it knows the new frame; once for a burst.
     Due.setSingleShot(true);
@@ -62,11 +63,16 @@ void FrameFit::Schedule()
         Due.start();
 }
 
+QSize FrameFit::ClientSize(QMargins frame) const
+{
+    return OuterSize.shrunkBy(frame).expandedTo(LayoutSize);
+}
+
 bool FrameFit::Fits() const
 {
     const std::optional<QMargins> frame = Frame();
     return !frame ||
-           (Window->size() == OuterSize.shrunkBy(*frame) &&
+           (Window->size() == ClientSize(*frame) &&
             (!Placeable() ||
              Window->geometry().topLeft() - QPoint(frame->left(), frame->top()) == OuterPosition));
 }
@@ -83,7 +89,7 @@ void FrameFit::Fit()
         // The window manager may move the client to suit a new frame before it publishes the
         // frame, and that move then passed for the user's. It was not, if the client kept the
         // size it was fitted to and the new frame stands where the fitted one stood.
-        if (UserPlaced && FittedFrame && Window->size() == OuterSize.shrunkBy(*FittedFrame) &&
+        if (UserPlaced && FittedFrame && Window->size() == ClientSize(*FittedFrame) &&
             (!Placeable() ||
              Window->geometry().topLeft() - QPoint(frame.left(), frame.top()) == OuterPosition))
             UserPlaced = false;
@@ -101,7 +107,7 @@ void FrameFit::Fit()
         return;
     ++Tries;
     Requested = true;
-    Window->resize(OuterSize.shrunkBy(frame));
+    Window->resize(ClientSize(frame));
     if (Placeable()) {
         const QPoint client = OuterPosition + QPoint(frame.left(), frame.top());
         // move() places Qt's idea of the frame

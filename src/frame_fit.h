@@ -6,7 +6,9 @@
 // A top-level window's outer frame fitted to a given size and place. The window manager (or,
 // on Wayland, Qt) draws the frame only once the window shows, and may change it later, while
 // Qt sizes and places the client area: so the client is fitted whenever the frame comes or
-// changes, and left alone once the user has moved or resized the window.
+// changes, and left alone once the user has moved or resized the window. Whatever frame a
+// window manager reports, the fit never makes the client smaller than its layout: a frame
+// with invisible shadows counted in would otherwise cut the layout off.
 
 #include <QAbstractNativeEventFilter>
 #include <QMargins>
@@ -25,8 +27,9 @@ class FrameFit : public QObject, public QAbstractNativeEventFilter
 
   public:
     /// Fits window's frame to outerSize at outerPosition (the position where the platform
-    /// lets a window choose it); lives as long as window.
-    FrameFit(QWidget *window, QSize outerSize, QPoint outerPosition);
+    /// lets a window choose it), its client area no smaller than layoutSize; lives as long
+    /// as window.
+    FrameFit(QWidget *window, QSize outerSize, QPoint outerPosition, QSize layoutSize);
     ~FrameFit() override;
 
     /// Whether a window may choose its own position: not on Wayland.
@@ -40,11 +43,13 @@ class FrameFit : public QObject, public QAbstractNativeEventFilter
     void Fit();
     void Schedule();
     bool Fits() const;
+    QSize ClientSize(QMargins frame) const;
     std::optional<QMargins> Frame() const;
 
     QWidget *Window;
     QSize OuterSize;
     QPoint OuterPosition;
+    QSize LayoutSize;
     QTimer Due; // a fit, after Qt has handled the events that called for it
     // The margins the fit was last made for, whether one was asked of the window
     // manager, how often for these margins, whether the window is mapped (on X11; shown

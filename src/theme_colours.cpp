@@ -29,6 +29,26 @@ double ContrastRatio(const QColor &a, const QColor &b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+namespace {
+
+// The first colour on the way from from to towards that stands apart from from by ratio, in
+// the eight bits a channel that the screen shows.
+QColor TowardsContrast(const QColor &from, const QColor &towards, double ratio)
+{
+    const QColor a = from.toRgb(), b = towards.toRgb();
+    constexpr int Steps = 64;
+    for (int step = 1; step < Steps; ++step) {
+        auto channel = [step](int x, int y) { return x + (y - x) * step / Steps; };
+        const QColor mixed(channel(a.red(), b.red()), channel(a.green(), b.green()),
+                           channel(a.blue(), b.blue()));
+        if (ContrastRatio(mixed, from) >= ratio)
+            return mixed;
+    }
+    return b;
+}
+
+} // namespace
+
 QColor StandingOut(const QPalette &palette, std::initializer_list<QPalette::ColorRole> roles)
 {
     QColor colour;
@@ -65,6 +85,16 @@ QPalette LockedBoxPalette(QPalette box, const QPalette &theme, bool ticked)
     box.setColor(QPalette::Disabled, QPalette::Text, theme.color(QPalette::Active, QPalette::Text));
     box.setColor(QPalette::Disabled, QPalette::WindowText,
                  theme.color(ticked ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    // Some themes (GTK's Adwaita under Qt 6.8) give edit fields the window's colour, and
+    // grey an inactive window's text as if it were disabled.
+    box.setColor(QPalette::Inactive, QPalette::WindowText,
+                 theme.color(QPalette::Active, QPalette::WindowText));
+    const QColor open = theme.color(QPalette::Active, QPalette::Base);
+    QColor locked = theme.color(QPalette::Disabled, QPalette::Window);
+    if (ContrastRatio(locked, open) < LockedContrast)
+        locked = TowardsContrast(open, theme.color(QPalette::Active, QPalette::WindowText),
+                                 LockedContrast);
+    box.setColor(QPalette::Disabled, QPalette::Window, locked); // the inside, as drawn locked
     return box;
 }
 

@@ -33,8 +33,13 @@ QColor FocusColour(const QPalette &palette);
 /// its window colour, not greyed out.
 QPalette ReadOnlyPalette(QPalette field, const QPalette &theme);
 
+/// How far the inside of a locked box stands apart from an open one's, at the least.
+constexpr double LockedContrast = 1.1;
+
 /// box's palette for a locked (disabled) grid: a ticked box keeps its mark and number in the
-/// theme's text colours, an unticked one stays greyed.
+/// theme's text colours, an unticked one stays greyed, and the inside of either stands apart
+/// from an open box's by LockedContrast. While the window is inactive an open box's number
+/// keeps the theme's text colour, so that it does not pass for a locked one.
 QPalette LockedBoxPalette(QPalette box, const QPalette &theme, bool ticked);
 
 /// The close glyph (a cross), drawn in colour at 16 and 32 pixels.

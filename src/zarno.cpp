@@ -53,7 +53,11 @@ Control *Place(QWidget *parent, const QString &name, QRect place, Args &&...args
     return control;
 }
 
+constexpr QPoint PanelPlace{8, 8};
 constexpr QSize PanelSize{681, 353};
+// The client area that shows the whole layout: the panel with its margin on every side.
+constexpr QSize LayoutSize{PanelPlace.x() * 2 + PanelSize.width(),
+                           PanelPlace.y() * 2 + PanelSize.height()};
 constexpr QSize NumberBoxSize{33, 17};
 constexpr QSize FieldSize{33, 24};
 constexpr QSize ButtonSize{89, 25};
@@ -94,7 +98,7 @@ TForm1::TForm1(RandomWords words, Clock now, QWidget *parent)
     setAutoFillBackground(true);
     resize(OuterSize);
     move(OuterPosition);
-    new FrameFit(this, OuterSize, OuterPosition);
+    new FrameFit(this, OuterSize, OuterPosition, LayoutSize);
     BuildControls();
     FormCreate();
     FollowPalette();
@@ -108,7 +112,7 @@ void TForm1::BuildControls()
         return panel;
     };
 
-    Panel1 = raisedPanel(Place<QFrame>(this, QStringLiteral("Panel1"), {{8, 8}, PanelSize}));
+    Panel1 = raisedPanel(Place<QFrame>(this, QStringLiteral("Panel1"), {PanelPlace, PanelSize}));
     // The two sorted lists that would sit here, under Panel3, are plain NumberLists.
     Panel3 = raisedPanel(Place<QFrame>(Panel1, QStringLiteral("Panel3"), {{0, 0}, PanelSize}));
     ExposeAsWindow(this);

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QWindow>
 
@@ -774,13 +775,16 @@ class FormTest : public QObject
     }
 
     // The rows and the close glyph take their colours from the palette, and follow it when
-    // the theme changes: readable on light and dark alike.
+    // the theme changes: readable on light and dark alike. The themes here give edit fields
+    // the window's colour and grey an inactive window's text, as GTK's Adwaita does under
+    // Qt 6.8: a locked box still looks locked, and an open one open, active or not.
     void coloursFollowThePalette_data()
     {
         QTest::addColumn<QColor>("window");
         QTest::addColumn<QColor>("text");
         QTest::newRow("light") << QColor(0xef, 0xef, 0xef) << QColor(Qt::black);
         QTest::newRow("dark") << QColor(0x2b, 0x2b, 0x2b) << QColor(0xf0, 0xf0, 0xf0);
+        QTest::newRow("Adwaita dark") << QColor(0x32, 0x32, 0x32) << QColor(Qt::white);
     }
     void coloursFollowThePalette()
     {
@@ -798,10 +802,26 @@ class FormTest : public QObject
                                              (text.blueF() + window.blueF()) / 2);
         for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
             theme.setColor(QPalette::Disabled, role, grey); // as themes grey out what is disabled
+        theme.setColor(QPalette::Inactive, QPalette::WindowText, grey);
+        TForm1 open(TestWords(2)); // a window whose grid is not locked
+        SHOW_FORM(open);
         const QPalette before = QApplication::palette();
         QApplication::setPalette(theme);
         QTRY_COMPARE_WITH_TIMEOUT(form.palette().color(QPalette::Window), window,
                                   WaitCeiling); // as a theme change comes
+        QTRY_COMPARE_WITH_TIMEOUT(open.palette().color(QPalette::Window), window, WaitCeiling);
+        // The inside of box 7's indicator, as drawn in each window.
+        auto inside = [](QCheckBox *box) {
+            QStyleOptionButton option;
+            option.initFrom(box);
+            const QPoint centre =
+                box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
+            return box->grab().toImage().pixelColor(centre);
+        };
+        const QColor lockedInside = inside(probe.Box(7));
+        const QColor openInside = inside(FormProbe(open).Box(7));
+        const QColor inactiveNumber =
+            FormProbe(open).Box(7)->palette().color(QPalette::Inactive, QPalette::WindowText);
         auto luminance = [](const QColor &c) {
             auto linear = [](qreal v) {
                 return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
@@ -836,6 +856,11 @@ class FormTest : public QObject
         QVERIFY2(rows >= 7, qPrintable(QString::number(rows)));
         QVERIFY2(number >= 4.5, qPrintable(QString::number(number)));
         QVERIFY2(cross >= 3, qPrintable(QString::number(cross)));
+        const qreal apart = contrast(lockedInside, openInside);
+        QVERIFY2(apart >= 1.1, qPrintable(QStringLiteral("%1 against %2: %3")
+                                              .arg(lockedInside.name(), openInside.name())
+                                              .arg(apart)));
+        QCOMPARE(inactiveNumber, text);
     }
 
     void closingEndsTheEventLoop_data()

@@ -4,7 +4,8 @@
 """The built zarno binary on the desktops people use, one session a run:
 
   jwm              X11 under a second window manager, which frames unlike openbox
-  weston-xwayland  X11 in weston's XWayland, whose window manager publishes no frame
+  weston-xwayland  X11 in weston's XWayland, whose window manager publishes no frame (weston
+                   10) or one with its invisible shadows in it (weston 14)
   weston SCALE     native Wayland in weston (nested in Xvfb), at output scale 1 or 2
   sway             native Wayland in sway headless, without X: closed again and again
 
@@ -18,6 +19,7 @@ import unittest
 import test_e2e
 from test_e2e import PLACE
 from xsession import XSession, run_suite, wait_until
+from zarno_window import BUTTON, LAYOUT, Control
 
 DESKTOP = SCALE = SESSION = None
 
@@ -40,18 +42,38 @@ class UnderJwmClosing(test_e2e.Closing):
 
 
 class UnderWestonXwayland(test_e2e.ZarnoTestCase):
-    """weston's window manager publishes no frame (its frame window holds invisible shadows
-    too) and places windows itself: the program keeps its layout's size there. weston's
-    headless XWayland takes no input from X tools, so the window is pressed through AT-SPI,
-    as a screen reader presses a button."""
+    """weston's window manager places windows itself, and its frame window holds invisible
+    shadows: weston 10 publishes no frame, and the program keeps its layout's size; weston 14
+    publishes the frame with the shadows in it (38, 38, 59, 38), larger than the room that
+    713 × 409 leaves, and the client keeps at least the layout's size. Either way every
+    control is inside the window. weston's headless XWayland takes no input from X tools, so
+    the window is pressed through AT-SPI, as a screen reader presses a button."""
 
-    def test_without_a_published_frame_the_layout_keeps_its_size(self):
+    def test_no_frame_cuts_the_layout(self):
         w = self.window
-        self.assertFalse(w.publishes_frame)
-        self.assertEqual(w.client()[2:], (713, 409))
+        _, _, cw, ch = w.client()
+        # The client's origin as the program reports its controls: weston 10 does not tell
+        # the program where it placed the window.
+        cx, cy = Control(w.app[0]).extents[:2]
+        extents = w.frame_extents()
+        self.assertEqual(extents is not None, w.publishes_frame)
+        if extents:
+            left, right, top, bottom = extents
+            self.assertEqual((cw, ch), (max(713 - left - right, LAYOUT[0]),
+                                        max(409 - top - bottom, LAYOUT[1])), f"frame {extents}")
+        else:
+            self.assertEqual((cw, ch), (713, 409))
+        for c in w.controls():
+            if c.role in ("frame", "filler") and c.name in ("Zarno", ""):
+                continue  # the window itself
+            x, y, width, height = c.extents
+            with self.subTest(control=(c.role, c.name)):
+                self.assertTrue(cx <= x and x + width <= cx + cw and
+                                cy <= y and y + height <= cy + ch,
+                                f"{c.extents} outside the client area {(cx, cy, cw, ch)}")
         self.assertEqual(w.title(), "Zarno")
-        self.assertEqual(w.find("push button", "Abschicken").extents[2:], (89, 25))
-        w._fresh("push button", "Schließen").queryAction().doAction(0)
+        self.assertEqual(w.find(BUTTON, "Abschicken").extents[2:], (89, 25))
+        w._fresh(BUTTON, "Schließen").queryAction().doAction(0)
         self.assertEqual(w.wait_exit(), 0)
 
 

@@ -16,6 +16,7 @@ import unittest
 import pyatspi
 
 from xsession import DEADLINE, run_suite, wait_until
+from zarno_window import BUTTON
 
 BINARY = None
 ARTIFACTS = None
@@ -27,9 +28,9 @@ def control_table():
     for n in range(1, 50):
         row, column = divmod(n - 1, 7)
         table.append(("check box", str(n), (24 + 48 * column, 24 + 48 * row, 33, 17), True))
-    table.append(("push button", "Abschicken", (384, 24, 89, 25), True))
-    table.append(("push button", "Zahlen ziehen", (384, 104, 89, 25), False))
-    table.append(("push button", "Schließen", (568, 304, 89, 25), True))
+    table.append((BUTTON, "Abschicken", (384, 24, 89, 25), True))
+    table.append((BUTTON, "Zahlen ziehen", (384, 104, 89, 25), False))
+    table.append((BUTTON, "Schließen", (568, 304, 89, 25), True))
     for i in range(6):
         table.append(("label", f"Ausgewählt: Zahl {i + 1}", (384 + 48 * i, 64, 33, 24), False))
         top = 145 if i == 0 else 144
@@ -100,7 +101,7 @@ class ZarnoTestCase(unittest.TestCase):
         self.window.click(*centre("check box", str(n)))
 
     def click_button(self, name):
-        self.window.click(*centre("push button", name))
+        self.window.click(*centre(BUTTON, name))
 
     def wait(self, condition, what):
         return wait_until(condition, what)
@@ -117,7 +118,7 @@ class ZarnoTestCase(unittest.TestCase):
         self.wait(lambda: w.enabled_boxes() == 0, "the lock after the sixth action")
         for n in (1, 3, 44, 49):
             self.assertNotIn("Toggle", w.every_action("check box", str(n)))
-        self.assertTrue(w.act("push button", "Abschicken", "Press"))
+        self.assertTrue(w.act(BUTTON, "Abschicken", "Press"))
         self.wait(lambda: w.row("Ausgewählt:") == ["11", "19", "27", "3", "35", "44"],
                   "the picks row")
         self.assertEqual(w.checked(), [3, 11, 19, 27, 35, 44])
@@ -250,7 +251,7 @@ class Playing(ZarnoTestCase):
         self.click_button("Abschicken")
         self.wait(lambda: w.row("Ausgewählt:") == ["11", "19", "27", "3", "35", "44"],
                   "the picks row")
-        self.wait(lambda: w.find("push button", "Zahlen ziehen").enabled, "Zahlen ziehen")
+        self.wait(lambda: w.find(BUTTON, "Zahlen ziehen").enabled, "Zahlen ziehen")
         self.assertEqual(w.row("Gewinnzahlen:"), [""] * 6)
 
         previous = None
@@ -491,9 +492,9 @@ class Visibility(ZarnoTestCase):
         box17 = self.settled_shot("box17")
         self.focus(["Right"], "check box", "18")
         box18 = self.settled_shot("box18")
-        self.focus(["ctrl+End", "Tab"], "push button", "Abschicken")
+        self.focus(["ctrl+End", "Tab"], BUTTON, "Abschicken")
         submit = self.settled_shot("submit")
-        self.focus(["Tab"], "push button", "Schließen")
+        self.focus(["Tab"], BUTTON, "Schließen")
         close = self.settled_shot("close")
         self.focus(["Tab"], "radio button", "einmal ziehen")
         setting = self.settled_shot("setting")
@@ -502,8 +503,8 @@ class Visibility(ZarnoTestCase):
         item = (392, 226, 281, 17)  # "einmal ziehen" in its group
         for name, (x, y, cw, ch), focused, unfocused in (
                 ("box 17", PLACE[("check box", "17")], box17, box18),
-                ("Abschicken", PLACE[("push button", "Abschicken")], submit, close),
-                ("Schließen", PLACE[("push button", "Schließen")], close, setting),
+                ("Abschicken", PLACE[(BUTTON, "Abschicken")], submit, close),
+                ("Schließen", PLACE[(BUTTON, "Schließen")], close, setting),
                 ("einmal ziehen", item, setting, close)):
             ring = changed(unfocused, focused, self.area(x, y, cw, ch, grow=4))
             needed = round(cw * s) * round(ch * s) - round((cw - 4) * s) * round((ch - 4) * s)
@@ -517,8 +518,8 @@ class Visibility(ZarnoTestCase):
         for name, (x, y, cw, ch), round_ in (
                 ("box 17", (24 + 48 * 2, 24 + 48 * 2 + 2, 13, 13), False),
                 ("box 49", (24 + 48 * 6, 24 + 48 * 6 + 2, 13, 13), False),
-                ("Abschicken", PLACE[("push button", "Abschicken")], False),
-                ("Schließen", PLACE[("push button", "Schließen")], False),
+                ("Abschicken", PLACE[(BUTTON, "Abschicken")], False),
+                ("Schließen", PLACE[(BUTTON, "Schließen")], False),
                 ("einmal ziehen", (392, 228, 12, 12), True),
                 ("ziehen bis 4er", (392, 254, 12, 12), True)):
             unfocused = box18 if name != "box 17" else submit
@@ -565,7 +566,7 @@ class ScreenReader(ZarnoTestCase):
         self.assertEqual(w.enabled_boxes(), 49)
         lock = at
         w.key("space")  # the sixth click: the lock, and the focus on "Abschicken" at once
-        at = orca.wait_said(at, "Abschicken", "push button")
+        at = orca.wait_said(at, "Abschicken", BUTTON)
         at = orca.wait_said(at - 1, "gesperrt", r"1, 2, 9, 36, 43, 49\b")
         self.assertFalse([t for t in orca.said()[lock:at] if "check box" in t],
                          "the focus hopped through the grid")
@@ -576,18 +577,22 @@ class ScreenReader(ZarnoTestCase):
                                     "the picks"))
         self.assertEqual(picks, "1, 2, 36, 43, 49, 9")
         at = orca.wait_said(at, "Ausgewählt: " + picks)
+        # The lock was said once, whatever paths reach the screen reader: anything said of it
+        # twice came before the picks that the press was followed by.
+        locks = [t for t in orca.said()[lock:at] if "gesperrt" in t and "Ausgewählt:" not in t]
+        self.assertEqual(len(locks), 1, f"the lock said {len(locks)} times: {locks}")
         w.key("Tab")
-        at = orca.wait_said(at, "Zahlen ziehen", "push button")
+        at = orca.wait_said(at, "Zahlen ziehen", BUTTON)
         w.key("space")
         draw = ", ".join(self.wait(lambda: "" not in (r := w.row("Gewinnzahlen:")) and r,
                                    "a draw"))
         at = orca.wait_said(at, "Gewinnzahlen: " + draw)
         # Said again on request: back to each button.
         w.key("shift+Tab")
-        at = orca.wait_said(at, "Abschicken", "push button")
+        at = orca.wait_said(at, "Abschicken", BUTTON)
         at = orca.wait_said(at - 1, "Ausgewählt: " + picks)
         w.key("Tab")
-        at = orca.wait_said(at, "Zahlen ziehen", "push button")
+        at = orca.wait_said(at, "Zahlen ziehen", BUTTON)
         orca.wait_said(at - 1, "Gewinnzahlen: " + draw)
 
 

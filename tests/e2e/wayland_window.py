@@ -16,11 +16,12 @@ from xsession import wait_until
 from zarno_window import CLIENT_PANEL, ZarnoProcess
 
 # The pointer's arrival or motion over the window, as the program's protocol log shows it
-# (events come in without the "->" of requests).
-POINTER_MOVED = re.compile(r"^(?!.*->).*wl_pointer@\d+\.(?:enter|motion)\(", re.MULTILINE)
-POINTER_BUTTON = re.compile(r"^(?!.*->).*wl_pointer@\d+\.button\(", re.MULTILINE)
+# (events come in without the "->" of requests; libwayland 1.23 of Debian 13 writes an object
+# as wl_pointer#17, older ones as wl_pointer@17).
+POINTER_MOVED = re.compile(r"^(?!.*->).*wl_pointer[@#]\d+\.(?:enter|motion)\(", re.MULTILINE)
+POINTER_BUTTON = re.compile(r"^(?!.*->).*wl_pointer[@#]\d+\.button\(", re.MULTILINE)
 # The keyboard coming to the window or leaving it.
-KEYBOARD_FOCUS = re.compile(r"^(?!.*->).*wl_keyboard@\d+\.(enter|leave)\(", re.MULTILINE)
+KEYBOARD_FOCUS = re.compile(r"^(?!.*->).*wl_keyboard[@#]\d+\.(enter|leave)\(", re.MULTILINE)
 
 
 def active(window):

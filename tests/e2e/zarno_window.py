@@ -14,6 +14,12 @@ import pyatspi
 from xsession import DEADLINE, wait_until
 
 CLIENT_PANEL = (8, 8)  # Panel3's origin in the client area (Panel1 at 8, 8; Panel3 at 0, 0)
+# The client area that shows the whole layout: Panel1 (681 × 353) with its margin on every side.
+# However large a frame the window manager reports, the window is fitted no smaller.
+LAYOUT = (697, 369)
+# AT-SPI's name for a push button's role, which Orca speaks too: "push button" on Debian 12,
+# "button" on Debian 13 (at-spi2-core 2.56). The role itself is the same.
+BUTTON = pyatspi.Atspi.role_get_name(pyatspi.ROLE_PUSH_BUTTON)
 
 
 class Control:
@@ -214,11 +220,19 @@ class ZarnoWindow(ZarnoProcess):
         return out[0] if out else None
 
     def fitted(self):
-        """Whether the framed window stands at 200, 133 and measures 713 × 409, scaled; at a
+        """Whether the framed window stands at 200, 133 (where the window manager lets a
+        window choose its place; weston's places every window itself) and measures
+        713 × 409, or more where the frame leaves the layout less than its room, scaled; at a
         scale that leaves the client a fraction of a pixel to round, within two."""
         tolerance = 0 if self.scale == 1 else 2 * self.scale
-        return all(abs(got - round(want * self.scale)) <= tolerance
-                   for got, want in zip(self.frame(), (200, 133, 713, 409)))
+        left, right, top, bottom = self.frame_extents() or (0, 0, 0, 0)
+        s = self.scale
+        want = (200 * s, 133 * s, max(713 * s, LAYOUT[0] * s + left + right),
+                max(409 * s, LAYOUT[1] * s + top + bottom))
+        got = self.frame()
+        if self.session.desktop == "weston-xwayland":
+            got, want = got[2:], want[2:]
+        return all(abs(g - round(w)) <= tolerance for g, w in zip(got, want))
 
     # --- geometry, from the X server -----------------------------------------------------
 

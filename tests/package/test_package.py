@@ -137,7 +137,16 @@ class StagedInstall(InstalledTree, unittest.TestCase):
 
 class Licensing(unittest.TestCase):
     def test_every_file_says_its_licence(self):
-        result = run("reuse", "--root", SOURCE, "lint")
+        # reuse leaves out what .gitignore names only in a git checkout; the sources may be a
+        # plain copy (as in the Debian 13 run), so it reads a copy without those.
+        def ignored(folder, names):
+            top = os.path.samefile(folder, SOURCE)
+            return [n for n in names if n in ("__pycache__", ".git") or n.endswith(".user")
+                    or (top and (n.startswith("build") or n == "out"))]
+        with tempfile.TemporaryDirectory() as work:
+            sources = os.path.join(work, "zarno")
+            shutil.copytree(SOURCE, sources, ignore=ignored, symlinks=True)
+            result = run("reuse", "--root", sources, "lint")
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         with open(os.path.join(SOURCE, "LICENSE")) as licence:
             self.assertIn("GNU GENERAL PUBLIC LICENSE\n                       Version 3",
@@ -166,10 +175,23 @@ class DebianPackage(InstalledTree, unittest.TestCase):
             self.assertIn("<", field("Maintainer"))
             description = field("Description").splitlines()
             self.assertTrue(description and all(len(line) <= 80 for line in description))
-            depends = {d.strip().split(" ")[0] for d in field("Depends").split(",")}
-            for needed in ("libqt6core6", "libqt6gui6", "libqt6widgets6", "libc6",
-                           "fonts-liberation2"):
-                self.assertIn(needed, depends)
+            # Each dependency, its alternatives by name: the packages that hold the libraries
+            # the program links and the font it is laid out in, as this release names them
+            # (Debian 13: libqt6core6t64; Liberation 2 in fonts-liberation, on Debian 12 in
+            # fonts-liberation2).
+            depends = [{a.strip().split(" ")[0] for a in d.split("|")}
+                       for d in field("Depends").split(",")]
+            font = run("fc-match", "-f", "%{file}", "Liberation Sans").stdout
+            self.assertIn("LiberationSans", font)
+            for library in ("libQt6Core.so.6", "libQt6Gui.so.6", "libQt6Widgets.so.6",
+                            "libc.so.6", font):
+                name = "/" + os.path.basename(library)
+                found = run("dpkg", "-S", library if library == font else "*" + name).stdout
+                holders = {line.split(":")[0] for line in found.splitlines()
+                           if line.endswith(name)}
+                self.assertTrue(holders, library)
+                self.assertTrue(any(h in d for h in holders for d in depends),
+                                f"{holders} ({library})")
             self.assertEqual(field("Recommends"), "qt6-wayland")  # native on Wayland
 
             listing = run("dpkg-deb", "-c", deb).stdout.splitlines()

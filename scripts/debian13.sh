@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Zarno developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+# Runs the Linux suite on Debian 13 from a Debian 12 machine: in a clean Debian 13 tree, made
+# once per machine with mmdebstrap from the machine's own Debian mirror and cached outside the
+# clone, keyed by the release and everything that shapes the tree. Each run enters the tree as
+# it was made (the changes of a run go to a layer that is thrown away afterwards), in a mount
+# namespace of its own with its own /proc, /dev, /run and an empty /tmp, copies the sources in
+# and runs `scripts/test.sh --no-windows` there. What the suite leaves (logs, screenshots) is
+# copied out into build-debian13/.
+#
+#   scripts/debian13.sh             exits non-zero when the suite fails there
+#   scripts/debian13.sh COMMAND...  runs COMMAND there instead, in the sources' folder
+#                                   (bash for a shell), and exits with its status
+set -euo pipefail
+# The tree is made and entered as root (mmdebstrap, the mounts): through sudo when not root.
+[ "$(id -u)" -eq 0 ] || exec sudo --preserve-env=CI,TERM bash "$0" "$@"
+cd "$(dirname "$0")/.."
+. scripts/packages.sh
+repo=$PWD
+release=trixie
+command=("$@")
+[ $# -gt 0 ] || command=(bash scripts/test.sh --no-windows)
+
+ensure_packages mmdebstrap debian-archive-keyring
+
+# The tree holds what the scripts would install there, so that a run does not fetch it every
+# time; the scripts inside still check for every package.
+packages=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}")
+options=(--variant=apt --components=main --dpkgopt=path-exclude=/usr/share/doc/*
+         --dpkgopt=path-include=/usr/share/doc/*/copyright)
+
+key=$( (printf '%s\n' "$release" "${options[@]}"; printf '%s\n' "${packages[@]}" | sort -u) |
+    sha256sum | cut -c1-12)
+cache=${ZARNO_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zarno}
+tree=$cache/debian-$release-$key
+
+# The machine's own mirrors, the main archive's and the security archive's, from its apt
+# sources (one-line or deb822), with the release's suites instead of the machine's.
+mirror_of() { # PATTERN: the first archive with a suite that matches PATTERN
+    cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+        awk -v p="$1" '$1 == "deb" { for (i = 2; i <= NF; i++) if ($i !~ /^\[/) break
+                                     if ($(i + 1) ~ p) { print $i; exit } }'
+    for f in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$f" ] || continue
+        awk -v p="$1" 'BEGIN { RS = ""; FS = "\n" }
+            { uri = suites = ""
+              for (i = 1; i <= NF; i++) {
+                  if ($i ~ /^URIs:/) {
+                      uri = $i; sub(/^URIs:[ \t]*/, "", uri); sub(/[ \t].*/, "", uri) }
+                  if ($i ~ /^Suites:/) { suites = $i; sub(/^Suites:/, "", suites) } }
+              n = split(suites, s, /[ \t]+/)
+              for (i = 1; i <= n; i++) if (s[i] ~ p && uri != "") { print uri; exit } }' "$f"
+    done
+}
+host=$(. /etc/os-release && echo "$VERSION_CODENAME")
+main=$(mirror_of "^$host\$" | head -n 1)
+security=$(mirror_of "^$host-security\$" | head -n 1)
+[ -n "$main" ] || { echo "no Debian mirror in this machine's apt sources" >&2; exit 1; }
+
+if [ ! -f "$tree/.complete" ]; then
+    # Made under a name of its own, renamed when complete: a stopped run leaves no tree that
+    # looks finished.
+    rm -rf "$tree" "$tree.part"
+    mkdir -p "$cache"
+    echo "Making a Debian 13 tree from $main into $tree"
+    start=$SECONDS
+    sources=("deb $main $release main" "deb $main $release-updates main")
+    [ -n "$security" ] && sources+=("deb $security $release-security main")
+    mmdebstrap --mode=root --include="$(IFS=,; echo "${packages[*]}")" "${options[@]}" \
+        "$release" "$tree.part" "${sources[@]}"
+    touch "$tree.part/.complete"
+    mv "$tree.part" "$tree"
+    echo "Debian 13 tree made in $((SECONDS - start)) s"
+fi
+
+# The folder for what the run leaves; the run's layer beside it (the builds go there, too
+# large for a /tmp in memory), with the sources copied in: what git tracks, with the changes
+# not yet committed, and no build folders.
+out=$repo/build-debian13
+rm -rf "$out"
+mkdir -p "$out"
+run=$(mktemp -d "$out/run.XXXXXX")
+trap 'rm -rf "$run"' EXIT
+mkdir -p "$run/upper/src/zarno" "$run/work" "$run/root"
+if git -C "$repo" rev-parse --git-dir >/dev/null 2>&1; then
+    git -C "$repo" ls-files -z --cached --others --exclude-standard |
+        (cd "$repo" && xargs -0 -r sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh) |
+        tar -C "$repo" --null -T - -cf - | tar -C "$run/upper/src/zarno" -xf -
+else
+    tar -C "$repo" --exclude='./build*' -cf - . | tar -C "$run/upper/src/zarno" -xf -
+fi
+
+# Inside the namespace: the tree with the run's layer on top, the kernel's file systems and
+# an empty /tmp, as on a new machine, and a fresh /run; the host's name servers.
+echo "== Debian 13: ${command[*]} in $tree"
+status=0 start=$SECONDS
+unshare --mount --pid --fork --propagation private sh -ec '
+    tree=$1 run=$2
+    shift 2
+    root=$run/root
+    mount -t overlay overlay -o "lowerdir=$tree,upperdir=$run/upper,workdir=$run/work" "$root"
+    mount -t proc proc "$root/proc"
+    mount --rbind /sys "$root/sys"
+    mount -t tmpfs -o mode=755 tmpfs "$root/dev"
+    for d in null zero full random urandom tty; do
+        touch "$root/dev/$d"
+        mount --bind "/dev/$d" "$root/dev/$d"
+    done
+    mkdir -p "$root/dev/pts" "$root/dev/shm"
+    mount -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts"
+    ln -s pts/ptmx "$root/dev/ptmx"
+    mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
+    ln -s /proc/self/fd "$root/dev/fd"
+    ln -s /proc/self/fd/0 "$root/dev/stdin"
+    ln -s /proc/self/fd/1 "$root/dev/stdout"
+    ln -s /proc/self/fd/2 "$root/dev/stderr"
+    mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
+    mount -t tmpfs -o mode=755 tmpfs "$root/run"
+    mkdir -p "$root/run/lock" "$root/run/user"
+    chmod 1777 "$root/run/lock"
+    cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+    exec chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
+        CI="${CI:-}" PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        sh -c "cd /src/zarno && exec \"\$@\"" sh "$@"
+' sh "$tree" "$run" "${command[@]}" || status=$?
+
+# What the suite left for a reader: the logs and pictures of every build's tests.
+for build in test asan; do
+    [ -d "$run/upper/src/zarno/build-$build" ] || continue
+    (cd "$run/upper/src/zarno/build-$build" &&
+        find . -path ./CMakeFiles -prune -o \( -name '*.png' -o -name '*.log' -o -name '*.xml' \) \
+            -type f -print0 | tar --null -T - -cf - 2>/dev/null) |
+        (mkdir -p "$out/build-$build" && tar -C "$out/build-$build" -xf -)
+done
+echo "Debian 13: ${command[*]} $([ "$status" -eq 0 ] && echo passed || echo "failed ($status)")" \
+    "in $((SECONDS - start)) s; what it left: $out"
+exit "$status"
