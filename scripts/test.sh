@@ -14,8 +14,8 @@
 #   scripts/test.sh --under-load   the same while a CPU hog (stress-ng) keeps every core busy,
 #                                  as on a busy build machine
 #   scripts/test.sh --no-windows   without the Windows build, for a quick run
-#   scripts/test.sh --debian13     with the run in the Debian 13 tree (not yet by default: its
-#                                  sanitizer build's screen-reader test fails there)
+#   scripts/test.sh --debian13     with the run in the Debian 13 tree (not yet by default: the
+#                                  screen-reader test fails there now and then)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
