@@ -1,9 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Zarno developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Start-up harness: shows the full Zarno window ("form", started as main.cpp starts it), an empty
-// top-level QWidget of the same size ("empty"), or that empty window with one line of text ("label": the floor for a
-// window that shows any text at all), and quits as soon as its first frame is painted. It prints
+// Start-up harness: shows the full Zarno window ("form", started as main.cpp starts it), an
+// empty top-level QWidget of the same size ("empty"), or that empty window with one line of text
+// ("label": the floor for a window that shows any text at all), and quits as soon as its first
+// frame is painted. It prints
 // the time from the moment the caller started it (ZARNO_BENCH_T0_NS, CLOCK_MONOTONIC) to that
 // frame; a caller on another clock (Wine's) times the printed line instead.
 

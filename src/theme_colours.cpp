@@ -21,16 +21,6 @@ double Luminance(const QColor &colour)
            0.0722 * linear(rgb.blueF());
 }
 
-} // namespace
-
-double ContrastRatio(const QColor &a, const QColor &b)
-{
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-namespace {
-
 // The first colour on the way from from to towards that stands apart from from by ratio, in
 // the eight bits a channel that the screen shows.
 QColor TowardsContrast(const QColor &from, const QColor &towards, double ratio)
@@ -48,6 +38,12 @@ QColor TowardsContrast(const QColor &from, const QColor &towards, double ratio)
 }
 
 } // namespace
+
+double ContrastRatio(const QColor &a, const QColor &b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 QColor StandingOut(const QPalette &palette, std::initializer_list<QPalette::ColorRole> roles)
 {

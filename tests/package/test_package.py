@@ -9,6 +9,7 @@ closes with status 0.
 Usage: test_package.py SOURCE_DIR BUILD_DIR APP_ID VERSION ARTIFACT_DIR"""
 
 import configparser
+import fnmatch
 import os
 import shutil
 import subprocess
@@ -139,10 +140,15 @@ class Licensing(unittest.TestCase):
     def test_every_file_says_its_licence(self):
         # reuse leaves out what .gitignore names only in a git checkout; the sources may be a
         # plain copy (as in the Debian 13 run), so it reads a copy without those.
+        with open(os.path.join(SOURCE, ".gitignore")) as text:
+            patterns = [line.strip() for line in text
+                        if line.strip() and not line.startswith("#")]
+
         def ignored(folder, names):
             top = os.path.samefile(folder, SOURCE)
-            return [n for n in names if n in ("__pycache__", ".git") or n.endswith(".user")
-                    or (top and (n.startswith("build") or n == "out"))]
+            return [n for n in names if n == ".git" or any(
+                (top or not p.startswith("/")) and fnmatch.fnmatch(n, p.strip("/"))
+                for p in patterns)]
         with tempfile.TemporaryDirectory() as work:
             sources = os.path.join(work, "zarno")
             shutil.copytree(SOURCE, sources, ignore=ignored, symlinks=True)
