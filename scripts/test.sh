@@ -4,9 +4,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Builds Zarno with its tests, warnings as errors, and runs every test: on Linux twice, once as
-# shipped and once with sanitizers; with --debian13, on Debian 12, the same once more in a
-# clean Debian 13 tree (scripts/debian13.sh); then zarno.exe and its tests, built for Windows
-# and run under Wine.
+# shipped and once with sanitizers; then zarno.exe and its tests, built for Windows and run
+# under Wine; with --debian13, on Debian 12, the Linux suite once more in a clean Debian 13
+# tree (scripts/debian13.sh).
 # On Debian 13 the Linux suite runs natively, and the Windows build, which needs Debian 12,
 # is left out.
 #
@@ -69,10 +69,6 @@ for build in test asan; do
         -E '^e2e_weston-'
 done
 
-if $debian13; then
-    bash scripts/debian13.sh
-fi
-
 if $windows; then
     echo "== build-windows (zarno.exe, tested under Wine)"
     ensure_packages "${WINDOWS_TEST_PACKAGES[@]}"
@@ -84,4 +80,9 @@ if $windows; then
         --output-on-failure --timeout 1800 -LE '^(e2e|package)$'
     ctest --test-dir build-windows --output-on-failure --timeout 1800 --parallel 2 \
         -L '^(e2e|package)$'
+fi
+
+# Last: a failure there still leaves the Debian 12 and Windows results in the log.
+if $debian13; then
+    bash scripts/debian13.sh
 fi
