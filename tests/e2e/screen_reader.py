@@ -4,6 +4,7 @@
 """Orca, Debian's screen reader, in the test's session: a private home and settings folder,
 and what it says read from its debug output (no audio is needed)."""
 
+import importlib.util
 import os
 import re
 import signal
@@ -14,6 +15,20 @@ import threading
 from xsession import wait_until
 
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(?:\{.*)?$", re.MULTILINE)
+
+# Newer Orca (48, Debian 13) keeps the descriptions it has generated and drops them all every
+# two seconds, saying so in its debug output: a control focused again before that is read with
+# the description it had when it was last read, whatever changed since.
+DROPPED = "GENERATOR: Clearing cache."
+
+
+def _keeps_descriptions():
+    spec = importlib.util.find_spec("orca.generator")
+    if spec is None or not spec.origin:
+        return False
+    with open(spec.origin, encoding="utf-8") as source:
+        text = source.read()
+    return "CACHED_DESCRIPTION" in text and DROPPED in text
 
 
 class ScreenReader:
@@ -70,6 +85,14 @@ class ScreenReader:
             return wait_until(found, f"the screen reader to say {patterns}")
         except AssertionError as error:
             raise AssertionError(f"{error}; it said: {self.said()[since:]}") from None
+
+    def wait_descriptions_dropped(self):
+        """Where this Orca keeps the descriptions it has read, waits until it has dropped all
+        that it keeps now, so that what it reads next is read afresh from the application."""
+        if not _keeps_descriptions():
+            return
+        mark = len(self.log())
+        wait_until(lambda: DROPPED in self.log()[mark:], "the screen reader to drop what it keeps")
 
     def stop(self, copy_log_to=None):
         """Ends Orca by its process group, and keeps its debug output."""

@@ -587,7 +587,9 @@ class ScreenReader(ZarnoTestCase):
         draw = ", ".join(self.wait(lambda: "" not in (r := w.row("Gewinnzahlen:")) and r,
                                    "a draw"))
         at = orca.wait_said(at, "Gewinnzahlen: " + draw)
-        # Said again on request: back to each button.
+        # Said again on request: back to each button, once the screen reader reads anew what
+        # it read of them before.
+        orca.wait_descriptions_dropped()
         w.key("shift+Tab")
         at = orca.wait_said(at, "Abschicken", BUTTON)
         at = orca.wait_said(at - 1, "Ausgewählt: " + picks)
