@@ -127,14 +127,16 @@ QAccessibleInterface *Factory(const QString &, QObject *object)
     auto *widget = qobject_cast<QWidget *>(object);
     if (!widget)
         return nullptr;
-    if (widget->property(WindowProperty).toBool())
-        return new QAccessibleWidget(widget, QAccessible::Window);
-    if (widget->property(PaneProperty).toBool())
-        return new QAccessibleWidget(widget, QAccessible::Pane);
     if (auto *field = qobject_cast<NumberField *>(widget))
         return new NumberFieldAccessible(field);
     if (auto *label = qobject_cast<RowLabel *>(widget))
         return new RowLabelAccessible(label);
+    // Only windows and frames carry a mark; Qt asks for every control, even while no
+    // assistive technology listens, and reading a property by name is not cheap.
+    if (widget->isWindow() && widget->property(WindowProperty).toBool())
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    if (qobject_cast<QFrame *>(widget) && widget->property(PaneProperty).toBool())
+        return new QAccessibleWidget(widget, QAccessible::Pane);
     return nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include "outline_style.h"
 #include "theme_colours.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFrame>
@@ -93,6 +94,9 @@ TForm1::TForm1(RandomWords words, Clock now, QWidget *parent)
     setWindowTitle(QStringLiteral("Zarno"));
     setWindowIcon(WindowIcon());
     setStyle(OutlineStyle::Shared());
+    // Qt lays out each new edit field in the application's font before the field takes the
+    // window's; with the window's font as the application's, no other font is loaded for that.
+    QApplication::setFont(LayoutFont(SmallFontPixels));
     setFont(LayoutFont(SmallFontPixels));
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
