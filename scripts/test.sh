@@ -5,8 +5,8 @@
 
 # Builds Zarno with its tests, warnings as errors, and runs every test: on Linux twice, once as
 # shipped and once with sanitizers; then zarno.exe and its tests, built for Windows and run
-# under Wine; with --debian13, on Debian 12, the Linux suite once more in a clean Debian 13
-# tree (scripts/debian13.sh).
+# under Wine; then, on Debian 12, the Linux suite once more in a clean Debian 13 tree
+# (scripts/debian13.sh).
 # On Debian 13 the Linux suite runs natively, and the Windows build, which needs Debian 12,
 # is left out.
 #
@@ -14,20 +14,19 @@
 #   scripts/test.sh --under-load   the same while a CPU hog (stress-ng) keeps every core busy,
 #                                  as on a busy build machine
 #   scripts/test.sh --no-windows   without the Windows build, for a quick run
-#   scripts/test.sh --debian13     with the run in the Debian 13 tree (not yet by default: the
-#                                  screen-reader test fails there now and then)
+#   scripts/test.sh --no-debian13  without the run in the Debian 13 tree, for a quick run
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
 
-under_load=false windows=true debian13=false
+under_load=false windows=true debian13=true
 for option in "$@"; do
     case "$option" in
     --under-load) under_load=true ;;
     --no-windows) windows=false ;;
-    --debian13) debian13=true ;;
+    --no-debian13) debian13=false ;;
     *)
-        echo "usage: $0 [--under-load] [--no-windows] [--debian13]" >&2
+        echo "usage: $0 [--under-load] [--no-windows] [--no-debian13]" >&2
         exit 2
         ;;
     esac
