@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QGroupBox>
 #include <QIcon>
@@ -32,10 +33,25 @@ namespace {
 constexpr int SmallFontPixels = 11;
 constexpr int LargeFontPixels = 13;
 
+// The families asked for: the first only where the system has it (Windows). Qt would come to
+// Liberation Sans elsewhere too, but only after a search for what might stand in for the missing
+// family, which costs as much as loading a font.
+const QStringList &LayoutFamilies()
+{
+    static const QStringList families = [] {
+        const QString first = QStringLiteral("MS Sans Serif");
+        const QString second = QStringLiteral("Liberation Sans");
+        if (QFontDatabase::families().contains(first, Qt::CaseInsensitive))
+            return QStringList{first, second};
+        return QStringList{second};
+    }();
+    return families;
+}
+
 QFont LayoutFont(int pixels)
 {
     QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
+    font.setFamilies(LayoutFamilies());
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixels);
     font.setWeight(QFont::Normal);
