@@ -68,13 +68,20 @@ QSize FrameFit::ClientSize(QMargins frame) const
     return OuterSize.shrunkBy(frame).expandedTo(LayoutSize);
 }
 
+QRect FrameFit::Reported() const
+{
+    const QWindow *window = Window->windowHandle();
+    return window ? window->geometry() : Window->geometry();
+}
+
 bool FrameFit::Fits() const
 {
     const std::optional<QMargins> frame = Frame();
+    const QRect client = Reported();
     return !frame ||
-           (Window->size() == ClientSize(*frame) &&
+           (client.size() == ClientSize(*frame) &&
             (!Placeable() ||
-             Window->geometry().topLeft() - QPoint(frame->left(), frame->top()) == OuterPosition));
+             client.topLeft() - QPoint(frame->left(), frame->top()) == OuterPosition));
 }
 
 void FrameFit::Fit()
@@ -89,9 +96,9 @@ void FrameFit::Fit()
         // The window manager may move the client to suit a new frame before it publishes the
         // frame, and that move then passed for the user's. It was not, if the client kept the
         // size it was fitted to and the new frame stands where the fitted one stood.
-        if (UserPlaced && FittedFrame && Window->size() == ClientSize(*FittedFrame) &&
-            (!Placeable() ||
-             Window->geometry().topLeft() - QPoint(frame.left(), frame.top()) == OuterPosition))
+        const QRect client = Reported();
+        if (UserPlaced && FittedFrame && client.size() == ClientSize(*FittedFrame) &&
+            (!Placeable() || client.topLeft() - QPoint(frame.left(), frame.top()) == OuterPosition))
             UserPlaced = false;
         FittedFrame = frame;
         Tries = 0;
@@ -107,6 +114,10 @@ void FrameFit::Fit()
         return;
     ++Tries;
     Requested = true;
+    // The widget takes the place last reported first (no request: the window has it), so
+    // that what is asked next is asked of the window system (Reported).
+    if (Window->geometry() != Reported())
+        Window->setGeometry(Reported());
     Window->resize(ClientSize(frame));
     if (Placeable()) {
         const QPoint client = OuterPosition + QPoint(frame.left(), frame.top());

@@ -14,6 +14,7 @@
 #include <QMargins>
 #include <QObject>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QTimer>
 
@@ -43,6 +44,10 @@ class FrameFit : public QObject, public QAbstractNativeEventFilter
     void Fit();
     void Schedule();
     bool Fits() const;
+    /// The client area as the window system last reported it. A window manager that keeps
+    /// the old size or place says so in a notice that Qt passes on to the window but not always
+    /// to the widget, which then holds what was asked for and takes asking again for done.
+    QRect Reported() const;
     QSize ClientSize(QMargins frame) const;
     std::optional<QMargins> Frame() const;
 
