@@ -23,10 +23,10 @@ DROPPED = "GENERATOR: Clearing cache."
 
 
 def _keeps_descriptions():
-    spec = importlib.util.find_spec("orca.generator")
-    if spec is None or not spec.origin:
+    module = importlib.util.find_spec("orca.generator")
+    if module is None or not module.origin:
         return False
-    with open(spec.origin, encoding="utf-8") as source:
+    with open(module.origin, encoding="utf-8") as source:
         text = source.read()
     return "CACHED_DESCRIPTION" in text and DROPPED in text
 
