@@ -112,8 +112,9 @@ TForm1::TForm1(RandomWords words, Clock now, QWidget *parent)
     setStyle(OutlineStyle::Shared());
     // Qt lays out each new edit field in the application's font before the field takes the
     // window's; with the window's font as the application's, no other font is loaded for that.
-    QApplication::setFont(LayoutFont(SmallFontPixels));
-    setFont(LayoutFont(SmallFontPixels));
+    const QFont small = LayoutFont(SmallFontPixels);
+    QApplication::setFont(small);
+    setFont(small);
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
     resize(OuterSize);
