@@ -88,11 +88,12 @@ class WineZarno:
         x, y = field("Absolute upper-left X"), field("Absolute upper-left Y")
         return (x, y, x + field("Width"), y + field("Height"))
 
-    def frame(self):
-        """The window with its frame, as Wine draws it on the desktop: x, y, width, height. The
-        desktop is one colour (Wine's, no wallpaper), as its corner shows it."""
+    def frame(self, image=None):
+        """The window with its frame, as Wine draws it on the desktop (a new grab unless image
+        is given): x, y, width, height. The desktop is one colour (Wine's, no wallpaper), as
+        its corner shows it."""
         from PIL import Image, ImageChops
-        image = self.grab()
+        image = image or self.grab()
         empty = Image.new("RGB", image.size, image.getpixel((0, 0)))
         box = ImageChops.difference(image, empty).getbbox()
         return (box[0], box[1], box[2] - box[0], box[3] - box[1]) if box else None
@@ -109,7 +110,10 @@ class WineZarno:
         """The client area's origin on the desktop. Panel1, at 8, 8 in the client area, is
         raised: its top edge is a line of the theme's light colour, 681 pixels long, the only
         line of that length in the window."""
-        fx, fy, fw, fh = self.frame()
+        frame = self.frame(image)  # in the same picture: the window may have changed since
+        if frame is None:
+            return None
+        fx, fy, fw, fh = frame
         length = round(681 * self.scale)
         for y in range(fy, fy + fh):
             run_start, run_colour = fx, image.getpixel((fx, y))
