@@ -8,10 +8,10 @@
 /// A number box of the grid: a check box whose state no click changes while it is disabled.
 /// Qt finishes a click that began before the box was disabled (an accessibility tool's
 /// "Press" lands a tenth of a second later), which would change a box of the locked grid.
+/// It has no Q_OBJECT, so that Qt takes it for a plain check box: its accessibility interface,
+/// the check box's, is made once, with no search for one under a class name of its own.
 class NumberBox : public QCheckBox
 {
-    Q_OBJECT
-
   public:
     using QCheckBox::QCheckBox;
 

@@ -244,8 +244,12 @@ void TForm1::FollowPalette()
         for (QLineEdit *field : row)
             field->setPalette(ReadOnlyPalette(field->palette(), theme));
     }
+    // The boxes differ only in the roles made here, so two palettes serve all 49.
+    const QPalette current = CheckBoxes.front()->palette();
+    const QPalette open = LockedBoxPalette(current, theme, false);
+    const QPalette ticked = LockedBoxPalette(current, theme, true);
     for (QCheckBox *box : CheckBoxes)
-        box->setPalette(LockedBoxPalette(box->palette(), theme, box->isChecked()));
+        box->setPalette(box->isChecked() ? ticked : open);
     BitBtn1->setIcon(CloseGlyph(theme.color(QPalette::Active, QPalette::ButtonText)));
 }
 
