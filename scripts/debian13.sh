@@ -14,6 +14,7 @@
 #   scripts/debian13.sh             exits non-zero when the suite fails there
 #   scripts/debian13.sh COMMAND...  runs COMMAND there instead, in the sources' folder
 #                                   (bash for a shell), and exits with its status
+#   scripts/debian13.sh --make-tree only makes the tree, where the cache does not have it yet
 set -euo pipefail
 # The tree is made and entered as root (mmdebstrap, the mounts): through sudo when not root.
 [ "$(id -u)" -eq 0 ] || exec sudo --preserve-env=CI,TERM bash "$0" "$@"
@@ -24,7 +25,7 @@ release=trixie
 command=("$@")
 [ $# -gt 0 ] || command=(bash scripts/test.sh --no-windows)
 
-ensure_packages mmdebstrap debian-archive-keyring
+ensure_packages "${DEBIAN13_PACKAGES[@]}"
 
 # The tree holds what the scripts would install there, so that a run does not fetch it every
 # time; the scripts inside still check for every package.
@@ -74,6 +75,10 @@ if [ ! -f "$tree/.complete" ]; then
     touch "$tree.part/.complete"
     mv "$tree.part" "$tree"
     echo "Debian 13 tree made in $((SECONDS - start)) s"
+fi
+if [ "${command[*]}" = --make-tree ]; then
+    echo "Debian 13 tree: $tree"
+    exit 0
 fi
 
 # The folder for what the run leaves; the run's layer beside it (the builds go there, too

@@ -50,3 +50,6 @@ WINDOWS_BUILD_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-de
 # What the Windows tests need: Wine (with the fonts it brings, "MS Sans Serif" among them) in
 # an X session of their own, and libfaketime for the second build of the reproducibility check.
 WINDOWS_TEST_PACKAGES=(wine wine64 fonts-wine xvfb xdotool x11-utils python3 python3-pil faketime)
+
+# What making the Debian 13 tree on Debian 12 needs (scripts/debian13.sh).
+DEBIAN13_PACKAGES=(mmdebstrap debian-archive-keyring)

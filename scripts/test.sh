@@ -39,14 +39,55 @@ if [ "$DEBIAN_RELEASE" != 12 ]; then
     fi
 fi
 
-ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+# Every package of the run at once: the jobs started below install nothing while they run.
+packages=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}")
+$windows && packages+=("${WINDOWS_BUILD_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}")
+$debian13 && packages+=("${DEBIAN13_PACKAGES[@]}")
+$under_load && packages+=(stress-ng)
+ensure_packages "${packages[@]}"
+
+# Processes started here, each the leader of a group of its own, all ended with the run.
+groups=()
+end_groups() {
+    local group
+    for group in "${groups[@]}"; do
+        kill -- "-$group" 2>/dev/null || true
+    done
+    wait || true
+}
+trap end_groups EXIT
+
 if $under_load; then
-    ensure_packages stress-ng
     # One worker a core, each spinning without a pause, until the tests end.
-    stress-ng --cpu 0 --cpu-method int64 --quiet &
-    hog=$!
-    trap 'kill "$hog" 2>/dev/null; wait "$hog" 2>/dev/null || true' EXIT
+    setsid stress-ng --cpu 0 --cpu-method int64 --quiet &
+    groups+=($!)
 fi
+
+# What is made once per machine and cached (the Qt of the Windows build, the Debian 13 tree)
+# is made beside the Linux suite, at the lowest CPU and disk priority, so that it takes only
+# what the suite leaves idle; the part that needs it waits for it. With the cache full, each
+# job finds what it would make and ends at once. Their output: build-once/.
+mkdir -p build-once
+declare -A once_jobs
+once() { # NAME COMMAND...
+    local name=$1
+    shift
+    setsid nice -n 19 ionice -c 3 "$@" >"build-once/$name.log" 2>&1 &
+    groups+=($!)
+    once_jobs[$name]=$!
+}
+await() { # NAME: waits for the job; its output, all of it if it failed
+    local name=$1
+    if wait "${once_jobs[$name]}"; then
+        tail -n 2 "build-once/$name.log"
+    else
+        cat "build-once/$name.log"
+        echo "$name: failed" >&2
+        exit 1
+    fi
+}
+$windows && once windows-qt bash scripts/windows-qt.sh
+$debian13 && once debian13-tree bash scripts/debian13.sh --make-tree
 
 # Each build runs the suite: first as shipped, then under AddressSanitizer and
 # UndefinedBehaviorSanitizer, where any report fails the test that caused it. The sanitizer
@@ -70,7 +111,7 @@ done
 
 if $windows; then
     echo "== build-windows (zarno.exe, tested under Wine)"
-    ensure_packages "${WINDOWS_TEST_PACKAGES[@]}"
+    await windows-qt
     bash scripts/windows.sh
     # The Qt Test suites in one Wine session, one at a time (in one desktop a test's window
     # would take the focus from another's). The tests from outside make sessions of their own;
@@ -83,5 +124,6 @@ fi
 
 # Last: a failure there still leaves the Debian 12 and Windows results in the log.
 if $debian13; then
+    await debian13-tree
     bash scripts/debian13.sh
 fi
