@@ -10,7 +10,7 @@
 /// "Press" lands a tenth of a second later), which would change a box of the locked grid.
 /// It has no Q_OBJECT, so that Qt takes it for a plain check box: its accessibility interface,
 /// the check box's, is made once, with no search for one under a class name of its own.
-class NumberBox : public QCheckBox
+class NumberBox : public QCheckBox // clazy:exclude=missing-qobject-macro
 {
   public:
     using QCheckBox::QCheckBox;

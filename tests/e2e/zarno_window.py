@@ -63,7 +63,18 @@ class ZarnoProcess:
             self.process = subprocess.Popen([binary], env=env, start_new_session=True,
                                             stdout=log, stderr=subprocess.STDOUT)
 
+    def _running(self):
+        """Fails at once, with what the program said, once it has ended: a window or an
+        accessible that will never come is not waited for."""
+        status = self.process.poll()
+        if status is not None:
+            with open(self.log_path, errors="replace") as log:
+                said = log.read()[-2000:]
+            raise AssertionError(f"the program ended with status {status} before it showed: "
+                                 f"{said!r}")
+
     def _find_application(self):
+        self._running()
         desktop = pyatspi.Registry.getDesktop(0)
         for app in desktop:
             try:
@@ -214,6 +225,7 @@ class ZarnoWindow(ZarnoProcess):
             wait_until(self.fitted, lambda: f"the frame fitted: {self.frame()}")
 
     def _find_window(self):
+        self._running()
         out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
                               str(self.process.pid), "--name", "^Zarno$"],
                              env=self.session.env, capture_output=True, text=True).stdout.split()

@@ -73,12 +73,18 @@ class Debian(unittest.TestCase):
         deb = debs[0]
         with tempfile.TemporaryDirectory() as work:
             tree = source_copy(work)
+            out = os.path.join(work, "out")
             try:
-                result = run(AS_ROOT + ["autopkgtest", "--output-dir", os.path.join(work, "out"), deb,
-                              tree, "--", "null"], "autopkgtest.log")
+                result = run(AS_ROOT + ["autopkgtest", "--output-dir", out, deb, tree, "--",
+                                        "null"], "autopkgtest.log")
             finally:
                 if installed != "install ok installed":
                     subprocess.run(AS_ROOT + ["dpkg", "--purge", "zarno"], capture_output=True)
+                # What the package's tests left (the program's log among it), for a reader.
+                kept = os.path.join(ARTIFACTS, "autopkgtest-artifacts")
+                shutil.rmtree(kept, ignore_errors=True)
+                if os.path.isdir(os.path.join(out, "artifacts")):
+                    shutil.copytree(os.path.join(out, "artifacts"), kept)
             self.assertEqual(result.returncode, 0,
                              f"see {ARTIFACTS}/autopkgtest.log\n" + result.stdout[-2000:])
             self.assertRegex(result.stdout, r"smoke\s+PASS")
