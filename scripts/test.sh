@@ -72,7 +72,11 @@ declare -A once_jobs
 once() { # NAME COMMAND...
     local name=$1
     shift
-    setsid nice -n 19 ionice -c 3 "$@" >"build-once/$name.log" 2>&1 &
+    # A session of its own is a scheduling group of its own too, where the kernel groups by
+    # session (autogroup): the job would share the CPU equally with the suite, whatever the
+    # nice value of its processes, unless its group is niced as well, from inside.
+    setsid sh -c 'echo 19 2>/dev/null >/proc/self/autogroup || true
+                  exec nice -n 19 ionice -c 3 "$@"' sh "$@" >"build-once/$name.log" 2>&1 &
     groups+=($!)
     once_jobs[$name]=$!
 }
