@@ -18,6 +18,10 @@ namespace {
 
 constexpr int RingMargin = OutlineStyle::RingWidth + OutlineStyle::RingGap;
 
+// Where the light colour stands out from the button's by this much, disabled captions are not
+// etched. The classic grey look (white on #c0c0c0, 1.8 : 1) keeps its etch.
+constexpr double EtchContrast = 2.0;
+
 // A rectangle's outline, width pixels wide inside it: filled, so that it scales with the
 // device pixel ratio as the rest of the control does.
 void FillOutline(QPainter *painter, QRect rect, const QColor &colour, int width)
@@ -118,6 +122,18 @@ int OutlineStyle::styleHint(StyleHint hint, const QStyleOption *option, const QW
     }
     if (hint == SH_FocusFrame_AboveWidget)
         return 1;
+    if (hint == SH_EtchDisabledText) {
+        // The etch is a copy of the caption in the light colour, a pixel down and right: a
+        // relief where that colour is near the button's, but a second, bright caption over the
+        // greyed one where it is not (a high-contrast scheme), which hides that the control is
+        // disabled.
+        const QPalette palette = option ? option->palette
+                                 : widget ? widget->palette()
+                                          : QApplication::palette();
+        if (ContrastRatio(palette.color(QPalette::Light), palette.color(QPalette::Button)) >=
+            EtchContrast)
+            return 0;
+    }
     return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 

@@ -37,6 +37,17 @@ QPalette HighContrast(const QColor &text, const QColor &window)
     return p;
 }
 
+// Windows' high-contrast black scheme as Qt's Windows theme turns it into a palette: white on
+// black, the light colour of the bevels white, disabled text half-way between the two.
+QPalette WindowsHighContrast()
+{
+    QPalette p = HighContrast(Qt::white, Qt::black);
+    p.setColor(QPalette::Light, Qt::white);
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, QColor(0x7f, 0x7f, 0x7f));
+    return p;
+}
+
 // What the window shows, in device pixels, and where a control lies in it.
 struct Shot
 {
@@ -220,6 +231,32 @@ class OutlineStyleTest : public QObject
         const auto *ring = form.findChild<QFocusFrame *>();
         QVERIFY(ring && ring->isVisible());
         QCOMPARE(ring->widget(), probe.Submit());
+    }
+
+    // A disabled caption in a scheme whose light colour is far from the button's: drawn in the
+    // disabled colour alone, with no bright copy that would make it look enabled.
+    void disabledCaptionLooksDisabled()
+    {
+        QApplication::setPalette(WindowsHighContrast());
+        TForm1 form(TestWords(1));
+        SHOW_FORM(form);
+        FormProbe probe(form);
+        QPushButton *draw = probe.Draw();
+        QVERIFY(!draw->isEnabled());
+        const Shot shot = Take(form);
+        const QRect inside = shot.Device(InForm(form, draw, draw->rect().adjusted(3, 3, -3, -3)));
+        const QColor greyed = draw->palette().color(QPalette::Disabled, QPalette::ButtonText);
+        const QColor face = draw->palette().color(QPalette::Disabled, QPalette::Button);
+        double strongest = 1;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                strongest = std::max(strongest, ContrastRatio(shot.image.pixelColor(x, y), face));
+        }
+        // The caption's core is the disabled colour, not brighter.
+        QVERIFY2(qAbs(strongest - ContrastRatio(greyed, face)) < 0.2,
+                 qPrintable(QStringLiteral("%1 : 1 against the disabled colour's %2 : 1")
+                                .arg(strongest)
+                                .arg(ContrastRatio(greyed, face))));
     }
 
     // Every enabled control that the player works, unfocused: its outline on all four sides.
