@@ -41,11 +41,11 @@ TEST_PACKAGES=(ninja-build xvfb openbox xdotool wmctrl x11-utils dbus-daemon lib
                qt6-wayland clang-tidy clazy reprotest diffoscope-minimal faketime locales-all
                autopkgtest)
 
-# What the Windows build needs: the MinGW-w64 cross compiler, NSIS for the setup program and,
-# for the Qt it builds once per machine, Debian's host Qt tools and the means to fetch and build
-# Qt's source.
+# What the Windows build needs: the MinGW-w64 cross compiler, NSIS for the setup program, the
+# font that zarno.exe carries and, for the Qt it builds once per machine, Debian's host Qt tools
+# and the means to fetch and build Qt's source.
 WINDOWS_BUILD_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev nsis
-                        qt6-base-dev-tools dpkg-dev perl xz-utils)
+                        fonts-liberation2 qt6-base-dev-tools dpkg-dev perl xz-utils)
 
 # What the Windows tests need: Wine (with the fonts it brings, "MS Sans Serif" among them) in
 # an X session of their own, and libfaketime for the second build of the reproducibility check.

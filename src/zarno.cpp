@@ -5,6 +5,7 @@
 
 #include "frame_fit.h"
 #include "grid_keys.h"
+#include "layout_font.h"
 #include "number_box.h"
 #include "outline_style.h"
 #include "theme_colours.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QGroupBox>
 #include <QIcon>
@@ -28,36 +28,9 @@
 
 namespace {
 
-// The layout's fonts: 8 pt is 11 px and 10 pt is 13 px at 96 dpi. Liberation Sans stands in
-// where the first family is missing: it keeps the widths that the layout was drawn for.
+// The layout's font sizes: 8 pt and 10 pt at 96 dpi.
 constexpr int SmallFontPixels = 11;
 constexpr int LargeFontPixels = 13;
-
-// The families asked for: the first only where the system has it (Windows). Qt would come to
-// Liberation Sans elsewhere too, but only after a search for what might stand in for the missing
-// family, which costs as much as loading a font.
-const QStringList &LayoutFamilies()
-{
-    static const QStringList families = [] {
-        const QString first = QStringLiteral("MS Sans Serif");
-        const QString second = QStringLiteral("Liberation Sans");
-        if (QFontDatabase::families().contains(first, Qt::CaseInsensitive))
-            return QStringList{first, second};
-        return QStringList{second};
-    }();
-    return families;
-}
-
-QFont LayoutFont(int pixels)
-{
-    QFont font;
-    font.setFamilies(LayoutFamilies());
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixels);
-    font.setWeight(QFont::Normal);
-    font.setStyleStrategy(QFont::NoFontMerging);
-    return font;
-}
 
 // Creates a child control of parent in its place, named as the layout names it.
 template <typename Control, typename... Args>

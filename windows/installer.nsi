@@ -40,6 +40,7 @@ BrandingText "Zarno ${VERSION}"
     !insertmacro ${ACTION} "Lizenzen\" "LGPL-3.0.txt"
     !insertmacro ${ACTION} "Lizenzen\" "MinGW-w64.txt"
     !insertmacro ${ACTION} "Lizenzen\" "GCC.txt"
+    !insertmacro ${ACTION} "Lizenzen\" "Liberation-Sans.txt"
 !macroend
 !macro INSTALL_FILE SUBDIR NAME
     SetOutPath "$INSTDIR\${SUBDIR}"

@@ -28,7 +28,8 @@ FOLDER = r"C:\Program Files\Zarno"
 SHORTCUT = r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Zarno.lnk"
 UNINSTALL_KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\Zarno"
 INSTALLED = ["zarno.exe", "Lizenz.txt", "uninstall.exe", r"Lizenzen\Qt.txt",
-             r"Lizenzen\LGPL-3.0.txt", r"Lizenzen\MinGW-w64.txt", r"Lizenzen\GCC.txt"]
+             r"Lizenzen\LGPL-3.0.txt", r"Lizenzen\MinGW-w64.txt", r"Lizenzen\GCC.txt",
+             r"Lizenzen\Liberation-Sans.txt"]
 
 # What Wine itself rewrites in the registry, whatever runs: the hardware it finds (display
 # adapters and monitors, with the time it found them, when a window is first shown after it

@@ -3,13 +3,16 @@
 
 """zarno.exe under Wine, driven from outside as a user would, in Wine's virtual desktop, where
 Wine draws the Windows frames itself, as Windows does: the window and its frame, a game by
-mouse, the rows as the screen shows them, and the two ways to close it; at 100 % and 150 %.
+mouse, the rows as the screen shows them, and the two ways to close it, at 100 % and 150 %;
+every caption whole at each scaling Windows offers, with and without "MS Sans Serif"; and the
+window in a high-contrast scheme. The prefix has Windows' fonts and none of the host's
+(wine_session.py), so the fonts are those a Windows user has.
 
 Wine offers no accessibility bridge to read the window, so what it shows is read from the
 screen: a number in a field is known by its pixels, which are those of the number box with the
 same caption (the fields and the boxes share their font).
 
-Usage: test_wine.py ZARNO_EXE ARTIFACT_DIR"""
+Usage: test_wine.py ZARNO_EXE ARTIFACT_DIR [TEST …]   TEST: a class (Playing) or one of its tests"""
 
 import os
 import subprocess
@@ -19,7 +22,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-from test_e2e import PLACE, contrast, ink, text_order  # noqa: E402
+from test_e2e import BUTTON, PLACE, TABLE, contrast, ink, text_order  # noqa: E402
 from wine_session import WineSession  # noqa: E402
 from xsession import wait_until  # noqa: E402
 
@@ -27,6 +30,47 @@ EXE = ARTIFACTS = None
 DESKTOP = (1600, 1000)  # Wine's virtual desktop
 FRAME = (200, 133, 713, 409)  # the outer frame on the desktop, at 100 %
 CLIENT_PANEL = (8, 8)  # Panel3's origin in the client area
+RADIO_ITEMS = {"einmal ziehen": (392, 226, 281, 17), "ziehen bis 4er": (392, 252, 281, 17)}
+INDICATOR = 13  # a check box's or radio item's indicator, left of its caption
+
+# A black high-contrast scheme, as Windows sets it in the registry's system colours: white text
+# on black, bevels in white, a cyan selection and green for disabled text. Wine's desktop keeps
+# its own colour, so that the window's edge shows against it.
+HIGH_CONTRAST = {
+    "Window": (0, 0, 0), "WindowText": (255, 255, 255), "WindowFrame": (255, 255, 255),
+    "ButtonFace": (0, 0, 0), "ButtonText": (255, 255, 255), "ButtonHilight": (255, 255, 255),
+    "ButtonLight": (255, 255, 255), "ButtonShadow": (255, 255, 255),
+    "ButtonDkShadow": (128, 128, 128), "ButtonAlternateFace": (0, 0, 0),
+    "GrayText": (63, 242, 65), "Hilight": (26, 235, 255), "HilightText": (0, 0, 0),
+    "HotTrackingColor": (255, 255, 0), "MenuHilight": (26, 235, 255), "MenuBar": (0, 0, 0),
+    "Menu": (0, 0, 0), "MenuText": (255, 255, 255), "InfoWindow": (0, 0, 0),
+    "InfoText": (255, 255, 255), "ActiveTitle": (0, 0, 128), "TitleText": (255, 255, 255),
+    "InactiveTitle": (0, 128, 0), "InactiveTitleText": (255, 255, 255),
+    "ActiveBorder": (255, 255, 0), "InactiveBorder": (255, 255, 0), "AppWorkSpace": (0, 0, 0),
+    "Scrollbar": (0, 0, 0)}
+
+
+def caption_areas(with_fields):
+    """Where each caption may draw, in Panel3's coordinates, and the sides on which a caption
+    cut off would reach the area's edge: the whole control but a check box's or radio item's
+    indicator (the caption starts at the left, so a cut one reaches the right edge), a row's
+    label whole, a button inside its bevel and a field inside its frame (both centred: cut, they
+    reach both sides). Top and bottom always: a font too tall is cut there."""
+    areas = []
+    for role, name, (x, y, w, h), _ in TABLE:
+        if role == "check box":
+            areas.append((name, (x + INDICATOR, y, w - INDICATOR, h), "rtb"))
+        elif role == BUTTON:
+            areas.append((name, (x + 3, y + 3, w - 6, h - 6), "lrtb"))
+        elif role == "label" and " Zahl " in name:
+            if with_fields:
+                areas.append((name, (x + 2, y + 2, w - 4, h - 4), "lrtb"))
+        elif role == "label":
+            # A descender (the g of "Ausgewählt:") may end on the label's last row.
+            areas.append((name, (x, y, w, h), "rt" if "g" in name else "rtb"))
+    for name, (x, y, w, h) in RADIO_ITEMS.items():
+        areas.append((name, (x + INDICATOR, y, w - INDICATOR, h), "rtb"))
+    return areas
 
 
 def ink_mask(image, box, background):
@@ -162,14 +206,24 @@ class WineZarno:
 
 class WineTestCase(unittest.TestCase):
     scale = 1
+    ms_sans_serif = True  # the prefix has Windows' "MS Sans Serif"
+    colours = {}  # system colours set in the registry, as a colour scheme sets them
     session = None
 
     @classmethod
+    def desktop(cls):
+        """Wine's virtual desktop, large enough for the window at its place at every scale."""
+        return DESKTOP if cls.scale <= 1.5 else (1920, 1200)
+
+    @classmethod
     def setUpClass(cls):
-        cls.session = WineSession(DESKTOP[0] + 64, DESKTOP[1] + 64).start()
-        cls.session.virtual_desktop(*DESKTOP)
+        width, height = cls.desktop()
+        cls.session = WineSession(width + 64, height + 64, cls.ms_sans_serif).start()
+        cls.session.virtual_desktop(width, height)
         cls.session.set_value(r"HKCU\Control Panel\Desktop", "LogPixels", "REG_DWORD",
                               round(96 * cls.scale))
+        for name, (r, g, b) in cls.colours.items():
+            cls.session.set_value(r"HKCU\Control Panel\Colors", name, "REG_SZ", f"{r} {g} {b}")
 
     @classmethod
     def tearDownClass(cls):
@@ -184,7 +238,13 @@ class WineTestCase(unittest.TestCase):
         self.start = self.zarno.grab()
         self.zarno.client = self.zarno.find_client(self.start)
         self.assertIsNotNone(self.zarno.client, "Panel1's top edge")
-        self.start.save(os.path.join(ARTIFACTS, f"wine-{self.scale}-start.png"))
+        self.start.save(os.path.join(ARTIFACTS, f"wine-{self.label()}-start.png"))
+
+    @classmethod
+    def label(cls):
+        """The session's name in the artifacts' names."""
+        return f"{cls.scale}" + ("" if cls.ms_sans_serif else "-no-ms-sans-serif") + \
+            ("-colours" if cls.colours else "")
 
     # --- what the screen shows ---------------------------------------------------------
 
@@ -242,7 +302,122 @@ class WineTestCase(unittest.TestCase):
         return min(ratios)
 
 
-class Playing(WineTestCase):
+    def cut(self, image, areas):
+        """The captions, of those in areas, whose ink reaches their area's edge on a side where
+        a cut caption would, or that show no ink at all: a caption drawn whole leaves the
+        outermost pixels clear. Ink is what stands out from the area's background by 1.5 : 1,
+        as a glyph's core and its anti-aliased edge do."""
+        cut = []
+        for name, place, sides in areas:
+            left, top, right, bottom = self.zarno.region(*place)
+            background, _ = ink(image, (left, top, right, bottom))
+            inked = [(x, y) for y in range(top, bottom) for x in range(left, right)
+                     if contrast(image.getpixel((x, y)), background) >= 1.5]
+            if not inked:
+                cut.append(f"{name}: no caption")
+                continue
+            xs, ys = [x for x, _ in inked], [y for _, y in inked]
+            reached = [side for side, touches in (("l", min(xs) == left),
+                                                  ("r", max(xs) == right - 1),
+                                                  ("t", min(ys) == top),
+                                                  ("b", max(ys) == bottom - 1))
+                       if side in sides and touches]
+            if reached:
+                cut.append(f"{name}: ink at the {'/'.join(reached)} edge of "
+                           f"{(left, top, right - left, bottom - top)}")
+        return cut
+
+    def group_title_cut(self, image):
+        """Whether the group's title is cut: no ink above the frame's top line (the first row
+        that runs across most of the group's left half, where the title stands), or ink in the
+        group's top row. (Its right edge is the panel's.)"""
+        x, y, w, h = PLACE[("panel", "Einstellung")]
+        left, top, right, bottom = self.zarno.region(x + 2, y, w // 2, h)
+        background, _ = ink(image, (left, top, right, bottom))
+        rows = [[x for x in range(left, right)
+                 if contrast(image.getpixel((x, y)), background) >= 1.5]
+                for y in range(top, bottom)]
+        line = next(i for i, row in enumerate(rows) if len(row) > (right - left) // 2)
+        return not any(rows[:line]) or bool(rows[0])
+
+    def play_for_captions(self):
+        """A game that fills the rows, with the widest numbers picked, and three draws: for
+        each draw, the picture and what each field shows."""
+        z = self.zarno
+        picks = [48, 40, 44, 38, 28, 49]
+        for n in picks:
+            z.click("check box", str(n))
+        wait_until(lambda: self.ticked(z.grab()) == sorted(picks), "six boxes ticked")
+        z.click("push button", "Abschicken")
+        wait_until(lambda: self.row(z.grab(), "Ausgewählt:") == text_order(picks),
+                   lambda: f"the picks, not {self.row(z.grab(), 'Ausgewählt:')}")
+        previous, shown = None, []
+        for draw in range(3):
+            z.click("push button", "Zahlen ziehen")
+
+            def drawn():
+                image = z.grab()
+                row = self.row(image, "Gewinnzahlen:")
+                return row != [""] * 6 and row != previous and "?" not in row and (image, row)
+            image, previous = wait_until(drawn, "a draw")
+            texts = {f"Ausgewählt: Zahl {i + 1}": t for i, t in enumerate(text_order(picks))}
+            texts.update({f"Gewinnzahlen: Zahl {i + 1}": t for i, t in enumerate(previous)})
+            shown.append((image, texts))
+        return shown
+
+    def ink_width(self, image, place):
+        """From the first to the last column of a region with ink (1.5 : 1 against the
+        region's background); 0 where it has none."""
+        left, top, right, bottom = self.zarno.region(*place)
+        background, _ = ink(image, (left, top, right, bottom))
+        columns = [x for x in range(left, right)
+                   if any(contrast(image.getpixel((x, y)), background) >= 1.5
+                          for y in range(top, bottom))]
+        return columns[-1] - columns[0] + 1 if columns else 0
+
+    def narrowed(self, image, shown):
+        """The numbers, of those shown ({place: number text}), whose ink is narrower than that
+        of their digits side by side, less a pixel, each digit as wide as box 1 to 9 shows it
+        at the start: a digit cut off inside its control, as a bitmap font drawn at a scale it
+        lacks cuts it. A 0 counts as nothing (it has no box of its own)."""
+        def caption(n):  # where a box's number stands, clear of its indicator
+            x, y, w, h = PLACE[("check box", str(n))]
+            return (x + 15, y, w - 15, h)
+        digit = {str(d): self.ink_width(self.start, caption(d)) for d in range(1, 10)}
+        digit["0"] = 0
+        narrow = []
+        for place, text in shown.items():
+            needed = sum(digit[d] for d in text) - 1
+            width = self.ink_width(image, place)
+            if width < needed:
+                narrow.append(f"{text}: {width} pixels wide, its digits {needed + 1}")
+        return narrow
+
+
+class CaptionsWhole:
+    """Every caption of the window whole, at the start and with both rows filled: the 49
+    numbers, the buttons, the labels, the group and its items, the twelve fields; and every
+    number as wide as its digits."""
+
+    def test_no_caption_is_cut(self):
+        self.assertEqual(self.cut(self.start, caption_areas(with_fields=False)), [])
+        self.assertFalse(self.group_title_cut(self.start), "the group's title")
+        boxes = {}
+        for n in range(10, 50):
+            x, y, w, h = PLACE[("check box", str(n))]
+            boxes[(x + 15, y, w - 15, h)] = str(n)
+        self.assertEqual(self.narrowed(self.start, boxes), [])
+        for i, (image, texts) in enumerate(self.play_for_captions()):
+            image.save(os.path.join(ARTIFACTS, f"wine-{self.label()}-captions-{i}.png"))
+            self.assertEqual(self.cut(image, caption_areas(with_fields=True)), [], f"draw {i}")
+            fields = {}
+            for name, text in texts.items():
+                x, y, w, h = PLACE[("label", name)]
+                fields[(x + 3, y + 3, w - 6, h - 6)] = text
+            self.assertEqual(self.narrowed(image, fields), [], f"draw {i}")
+
+
+class Playing(CaptionsWhole, WineTestCase):
     def test_a_game(self):
         z = self.zarno
         self.assertEqual(self.row(self.start, "Ausgewählt:"), [""] * 6)
@@ -272,7 +447,7 @@ class Playing(WineTestCase):
             self.assertEqual(row, text_order(numbers))
             previous = row
         played = z.grab()
-        played.save(os.path.join(ARTIFACTS, f"wine-{self.scale}-played.png"))
+        played.save(os.path.join(ARTIFACTS, f"wine-{self.label()}-played.png"))
         # The rows read as on Linux: at 7 : 1 or more.
         for label in ("Ausgewählt:", "Gewinnzahlen:"):
             self.assertGreaterEqual(self.row_contrast(played, label), 7.0, label)
@@ -298,11 +473,111 @@ class PlayingAt150(Playing):
     scale = 1.5
 
 
+class CaptionsAt125(CaptionsWhole, WineTestCase):
+    scale = 1.25
+
+
+class CaptionsAt175(CaptionsWhole, WineTestCase):
+    scale = 1.75
+
+
+class CaptionsAt200(CaptionsWhole, WineTestCase):
+    scale = 2
+
+
+class NoMsSansSerif(CaptionsWhole, WineTestCase):
+    """On a Windows that lacks "MS Sans Serif"."""
+    ms_sans_serif = False
+
+
+class NoMsSansSerifAt150(NoMsSansSerif):
+    scale = 1.5
+
+
+class HighContrast(WineTestCase):
+    """The window in a black high-contrast scheme: every caption at 4.5 : 1 or more against
+    its background, every outline and the focus ring at 3 : 1, and the disabled button told
+    apart from the enabled ones."""
+    colours = HIGH_CONTRAST
+
+    def outline_weakest_side(self, image, place, round_):
+        """How the least distinct side of an outline stands out: at the middle and quarters of
+        each side (only the middle for a round one), the strongest of the two outermost pixels
+        inside against the pixel two pixels outside."""
+        left, top, right, bottom = self.zarno.region(*place)
+        out = depth = round(2 * self.scale)
+        weakest = 21.0
+        for at in ((0.5,) if round_ else (0.25, 0.5, 0.75)):
+            x, y = left + int((right - left) * at), top + int((bottom - top) * at)
+            for (ex, ey), (dx, dy) in (((x, top), (0, 1)), ((x, bottom - 1), (0, -1)),
+                                       ((left, y), (1, 0)), ((right - 1, y), (-1, 0))):
+                outside = image.getpixel((ex - dx * out, ey - dy * out))
+                weakest = min(weakest, max(contrast(image.getpixel((ex + dx * d, ey + dy * d)),
+                                                    outside) for d in range(depth)))
+        return weakest
+
+    def test_captions_outlines_and_focus_stand_out(self):
+        image = self.start
+        captions = {name: ink(image, self.zarno.region(*place))[1]
+                    for name, place, _ in caption_areas(with_fields=False)}
+        x, y, w, _ = PLACE[("panel", "Einstellung")]
+        captions["Einstellung"] = ink(image, self.zarno.region(x + 4, y, w - 8, 8))[1]
+        weak = {name: round(ratio, 2) for name, ratio in captions.items() if ratio < 4.5}
+        self.assertEqual(weak, {}, "captions under 4.5 : 1")
+
+        outlines = {}
+        for n in (2, 17, 49):  # box 1 has the focus ring around it
+            bx, by, _, _ = PLACE[("check box", str(n))]
+            outlines[str(n)] = self.outline_weakest_side(image, (bx, by + 2, 13, 13), False)
+        for name in ("Abschicken", "Schließen"):
+            outlines[name] = self.outline_weakest_side(image, PLACE[(BUTTON, name)], False)
+        for name, (rx, ry, _, _) in RADIO_ITEMS.items():
+            outlines[name] = self.outline_weakest_side(image, (rx, ry + 2, 12, 12), True)
+        weak = {name: round(ratio, 2) for name, ratio in outlines.items() if ratio < 3}
+        self.assertEqual(weak, {}, "outlines under 3 : 1")
+
+        # The focus moved from box 1 to box 2 by an arrow key: the ring around box 1 is the
+        # pixels there that change by 3 : 1, at least a two-pixel line around the box.
+        bx, by, bw, bh = PLACE[("check box", "1")]
+        grown = self.zarno.region(bx - 4, by - 4, bw + 8, bh + 8)
+        s = self.scale
+
+        def ring():
+            now = self.zarno.grab()
+            return sum(contrast(image.getpixel((x, y)), now.getpixel((x, y))) >= 3
+                       for y in range(grown[1], grown[3]) for x in range(grown[0], grown[2]))
+        needed = round(bw * s) * round(bh * s) - round((bw - 4) * s) * round((bh - 4) * s)
+        self.zarno.key("Right")
+        wait_until(lambda: ring() >= needed,
+                   lambda: f"a focus ring of {needed} pixels at 3 : 1 around box 1, "
+                           f"not {ring()}")
+
+    def test_disabled_button_told_apart(self):
+        """"Zahlen ziehen", disabled until the picks are submitted, in another colour than the
+        enabled buttons' captions, and with no copy of their colour around it."""
+        def caption(name):
+            x, y, w, h = PLACE[(BUTTON, name)]
+            box = self.zarno.region(x + 3, y + 3, w - 6, h - 6)
+            pixels = list(self.start.crop(box).getdata())
+            background = max(set(pixels), key=pixels.count)
+            return background, max(pixels, key=lambda p: contrast(p, background)), pixels
+        background, enabled, _ = caption("Abschicken")
+        _, disabled, pixels = caption("Zahlen ziehen")
+        self.assertGreaterEqual(contrast(enabled, disabled), 1.5,
+                                f"disabled {disabled}, enabled {enabled}")
+        self.assertEqual([p for p in pixels if contrast(p, enabled) < 1.2], [],
+                         "the enabled colour in the disabled caption")
+        self.assertGreaterEqual(contrast(disabled, background), 4.5)
+
+
 def main():
     global EXE, ARTIFACTS
     EXE, ARTIFACTS = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     os.makedirs(ARTIFACTS, exist_ok=True)
-    suite = unittest.defaultTestLoader.loadTestsFromModule(sys.modules[__name__])
+    module = sys.modules[__name__]
+    loader = unittest.defaultTestLoader
+    suite = loader.loadTestsFromNames(sys.argv[3:], module) if sys.argv[3:] \
+        else loader.loadTestsFromModule(module)
     return 0 if unittest.TextTestRunner(verbosity=2).run(suite).wasSuccessful() else 1
 
 

@@ -2,12 +2,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 """A Wine session for the Windows tests: Xvfb alone (Wine draws the Windows frames itself) and
-a Wine prefix of its own, made fresh, in which Windows programs run.
+a Wine prefix of its own, made fresh, in which Windows programs run. The prefix has the fonts
+that Windows has, and none of the Linux host's, so that a program sees the fonts a Windows
+user's does.
 
 Usage: wine_session.py COMMAND …   runs COMMAND there (ctest of the Windows build, say), every
                                    window in a virtual desktop, and returns its status"""
 
 import os
+import shutil
 import subprocess
 import sys
 
@@ -15,15 +18,37 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from xsession import XSession  # noqa: E402
 
 
+# Wine's own fonts (Debian's fonts-wine), which stand in for those of Windows: "MS Sans Serif"
+# as the bitmap font it is on Windows (sserife.fon at 96 dpi, sseriff.fon for large scalings,
+# with their code-page siblings), Tahoma, Marlett for the frames' buttons, and the rest. Wine's
+# outline copies of fonts that Windows has only as bitmaps are left out.
+WINE_FONTS = "/usr/share/wine/fonts"
+NOT_WINDOWS_FONTS = {"ms_sans_serif.ttf", "courier.ttf", "fixedsys.ttf", "fixedsys_jp.ttf",
+                     "small_fonts.ttf", "small_fonts_jp.ttf", "system.ttf"}
+MS_SANS_SERIF = ("sserif", "ssee", "ssef")  # the bitmap font's files, by their names' start
+
+# fontconfig with no font folder: Wine finds none of the host's fonts through it.
+NO_HOST_FONTS = """<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig><cachedir>{cache}</cachedir></fontconfig>
+"""
+
+
 class WineSession:
-    def __init__(self, width=1920, height=1200):
+    def __init__(self, width=1920, height=1200, ms_sans_serif=True):
+        """ms_sans_serif=False leaves that font out, as on a Windows that lacks it."""
         self.x = XSession(width, height, desktop="bare")
+        self.ms_sans_serif = ms_sans_serif
         self.env = {}
 
     def start(self):
         self.x.start()
         try:
+            fontconfig = os.path.join(self.x.tmp.name, "fonts.conf")
+            with open(fontconfig, "w") as f:
+                f.write(NO_HOST_FONTS.format(cache=os.path.join(self.x.tmp.name, "fc-cache")))
             self.env = dict(self.x.env, WINEPREFIX=os.path.join(self.x.tmp.name, "wine"),
+                            FONTCONFIG_FILE=fontconfig,
                             WINEDEBUG="-all",
                             # No .NET or HTML engine, which Wine would offer to download,
                             # and no menu builder, which would copy the programs' shortcuts
@@ -31,10 +56,21 @@ class WineSession:
                             WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=")
             self.wine("wineboot", "--init")
             subprocess.run(["wineserver", "--wait"], env=self.env, check=True)
+            self.install_fonts()
         except BaseException:
             self.stop()
             raise
         return self
+
+    def install_fonts(self):
+        """Windows' fonts into the prefix's Fonts folder, where Wine loads them at each start."""
+        folder = os.path.join(self.env["WINEPREFIX"], "drive_c", "windows", "Fonts")
+        os.makedirs(folder, exist_ok=True)
+        for name in sorted(os.listdir(WINE_FONTS)):
+            if name in NOT_WINDOWS_FONTS or \
+                    (not self.ms_sans_serif and name.startswith(MS_SANS_SERIF)):
+                continue
+            shutil.copy(os.path.join(WINE_FONTS, name), folder)
 
     def wine(self, *argv):
         """Runs a Windows program to its end; returns what it printed."""
