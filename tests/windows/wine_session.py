@@ -49,7 +49,8 @@ class WineSession:
                 f.write(NO_HOST_FONTS.format(cache=os.path.join(self.x.tmp.name, "fc-cache")))
             self.env = dict(self.x.env, WINEPREFIX=os.path.join(self.x.tmp.name, "wine"),
                             FONTCONFIG_FILE=fontconfig,
-                            WINEDEBUG="-all",
+                            # Quiet, but for why a program could not reach the display.
+                            WINEDEBUG="-all,err+winediag",
                             # No .NET or HTML engine, which Wine would offer to download,
                             # and no menu builder, which would copy the programs' shortcuts
                             # and icons into the host's own menus, outside the session.
@@ -57,6 +58,10 @@ class WineSession:
             self.wine("wineboot", "--init")
             subprocess.run(["wineserver", "--wait"], env=self.env, check=True)
             self.install_fonts()
+            # Text smoothed as Windows smooths it unless told otherwise: ClearType.
+            for name, value in (("FontSmoothing", "2"), ("FontSmoothingType", "2")):
+                self.set_value(r"HKCU\Control Panel\Desktop", name,
+                               "REG_DWORD" if name.endswith("Type") else "REG_SZ", value)
         except BaseException:
             self.stop()
             raise
