@@ -16,6 +16,7 @@ Usage: test_uia.py ZARNO_EXE UIA_CLIENT_EXE ARTIFACT_DIR"""
 import os
 import subprocess
 import sys
+import threading
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -52,14 +53,27 @@ class UiAutomation(unittest.TestCase):
             capture_output=True, text=True).stdout.strip(),
             "zarno.exe's window", timeout=3 * DEADLINE)
         self.assertIsNone(zarno.poll(), "zarno.exe ended at the start")
-        try:
-            run = subprocess.run(["wine", CLIENT], env=self.session.env, capture_output=True,
-                                 text=True, errors="replace", stdin=subprocess.DEVNULL,
-                                 timeout=CLIENT_DEADLINE)
-            report, status = run.stdout + run.stderr, run.returncode
-        except subprocess.TimeoutExpired as hung:
-            report = (hung.stdout or b"").decode(errors="replace")
-            status = f"still running after {CLIENT_DEADLINE} s"
+        client = subprocess.Popen(["wine", CLIENT], env=self.session.env, text=True,
+                                  errors="replace", stdin=subprocess.PIPE,
+                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        # Stops a client that hangs; its own waits end at two minutes each.
+        watchdog = threading.Timer(CLIENT_DEADLINE, client.kill)
+        watchdog.start()
+        report = []
+        for line in client.stdout:
+            if line.startswith("click "):
+                # Wine's desktop is an X window: its point (x, y) is at its origin plus (x, y).
+                x, y = (int(v) for v in line.split()[1:3])
+                left, top = self.desktop_origin()
+                self.session.x.run(["xdotool", "mousemove", str(left + x), str(top + y),
+                                    "click", "1"])
+                client.stdin.write("done\n")
+                client.stdin.flush()
+            else:
+                report.append(line)
+        status = client.wait()
+        watchdog.cancel()
+        report = "".join(report)
         from PIL import ImageGrab
         ImageGrab.grab(xdisplay=self.session.env["DISPLAY"]).save(
             os.path.join(ARTIFACTS, "uia-end.png"))
@@ -71,6 +85,12 @@ class UiAutomation(unittest.TestCase):
         self.assertIn("UI Automation: all passed", report)
         self.assertNotIn("\nFAIL ", "\n" + report)
         self.assertIsNone(zarno.poll(), "zarno.exe ended while being read")
+
+    def desktop_origin(self):
+        window = self.session.x.run(["xdotool", "search", "--name", "^Wine Desktop$"]).split()[0]
+        out = self.session.x.run(["xwininfo", "-id", window])
+        return tuple(int(out.split(f"Absolute upper-left {axis}:")[1].split()[0])
+                     for axis in "XY")
 
     @staticmethod
     def end(process):

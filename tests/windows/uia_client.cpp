@@ -7,7 +7,8 @@
 // then says. One line per check; the status is 1 when any check failed.
 //
 //   uia_client.exe          the window "Zarno" must be shown already, or appear within the
-//                           deadline
+//                           deadline; asks for each click with a line "click X Y" (a point of
+//                           Wine's desktop) and goes on when a line "done" answers
 
 #include <windows.h>
 
@@ -256,27 +257,17 @@ bool Centre(IUIAutomationElement *element, POINT *centre)
 // Polls until condition holds or the deadline passes; says whether it held.
 bool WaitFor(const std::function<bool()> &condition);
 
-// A click of the left button at a point of the screen, made from this process as the mouse
-// makes it: the point is in the coordinates that UI Automation gave (Wine's desktop), with no
-// translation to the X screen around it. The pointer is put there with SetCursorPos, which moves
-// X's pointer too (else Wine would take X's pointer, left elsewhere, as the place of the
-// release, once the box holds the mouse: no click, as off the box), and pressed only once it is
-// there; the press and release are queued with SendInput, as the mouse's own input.
+// A click of the left button at a point of Wine's desktop, made by the harness with X's own
+// pointer (xdotool), as a user's mouse makes it: asked for on standard output, done when the
+// harness answers on standard input. (Input sent from here with SendInput lost a release now
+// and then under Wine 10: Wine takes X's pointer, left elsewhere, as the place of the release
+// once the box holds the mouse, and the press ends as off the box.)
 bool ClickAt(POINT at)
 {
-    SetCursorPos(at.x, at.y);
-    if (!WaitFor([&] {
-            POINT now;
-            return GetCursorPos(&now) && now.x == at.x && now.y == at.y;
-        }))
-        return false;
-    INPUT input[2] = {};
-    for (INPUT &i : input)
-        i.type = INPUT_MOUSE;
-    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, input, sizeof(INPUT));
-    return true;
+    std::printf("click %ld %ld\n", at.x, at.y);
+    std::fflush(stdout);
+    char answer[64];
+    return std::fgets(answer, sizeof answer, stdin) && std::string(answer).rfind("done", 0) == 0;
 }
 
 // Records the name of every element that UI Automation reports as newly focused. Called on a
@@ -533,7 +524,7 @@ int Run()
         }
         seen = focus.Count();
         if (!ClickAt(centre)) {
-            Check(false, L"click on box " + name, L"the pointer did not reach its centre");
+            Check(false, L"click on box " + name, L"the harness did not click");
             return 1;
         }
         if (i + 1 == clicks.size())
