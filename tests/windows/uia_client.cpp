@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Reads a running zarno.exe from another process through UI Automation, as a Windows screen
-// reader does, and plays the sixth click with the mouse: the tree (names and control types),
+// reader does, while six clicks by mouse lock the grid: the tree (names and control types),
 // which controls are enabled, the lock, the focus moving to "Abschicken" and what that button
 // then says. One line per check; the status is 1 when any check failed.
 //
@@ -13,7 +13,7 @@
 #include <windows.h>
 
 #include <oleauto.h>
-#include <uiautomationclient.h> // the ids: properties, control types
+#include <uiautomationclient.h> // the property ids
 
 #include <algorithm>
 #include <atomic>
@@ -253,9 +253,6 @@ bool Centre(IUIAutomationElement *element, POINT *centre)
     VariantClear(&value);
     return found;
 }
-
-// Polls until condition holds or the deadline passes; says whether it held.
-bool WaitFor(const std::function<bool()> &condition);
 
 // A click of the left button at a point of Wine's desktop, made by the harness with X's own
 // pointer (xdotool), as a user's mouse makes it: asked for on standard output, done when the
