@@ -15,6 +15,10 @@
 #   scripts/debian13.sh COMMAND...  runs COMMAND there instead, in the sources' folder
 #                                   (bash for a shell), and exits with its status
 #   scripts/debian13.sh --make-tree only makes the tree, where the cache does not have it yet
+#   scripts/debian13.sh --bring PATH … COMMAND…
+#                                   brings PATH (a built file, which the copy of the sources
+#                                   leaves out with the build folders) into the run at the same
+#                                   place; the option may be given more than once
 set -euo pipefail
 # The tree is made and entered as root (mmdebstrap, the mounts): through sudo when not root.
 [ "$(id -u)" -eq 0 ] || exec sudo --preserve-env=CI,TERM bash "$0" "$@"
@@ -22,14 +26,19 @@ cd "$(dirname "$0")/.."
 . scripts/packages.sh
 repo=$PWD
 release=trixie
+brought=()
+while [ $# -ge 2 ] && [ "$1" = --bring ]; do
+    [ -e "$2" ] || { echo "scripts/debian13.sh: nothing to bring at $2" >&2; exit 2; }
+    brought+=("$2")
+    shift 2
+done
 command=("$@")
 [ $# -gt 0 ] || command=(bash scripts/test.sh --no-windows)
 
 ensure_packages "${DEBIAN13_PACKAGES[@]}"
 
-# The tree holds what the scripts would install there, so that a run does not fetch it every
-# time; the scripts inside still check for every package.
-packages=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}")
+# The scripts inside still check for every package.
+packages=("${DEBIAN13_TREE_PACKAGES[@]}")
 options=(--variant=apt --components=main --dpkgopt=path-exclude=/usr/share/doc/*
          --dpkgopt=path-include=/usr/share/doc/*/copyright)
 
@@ -81,11 +90,12 @@ if [ "${command[*]}" = --make-tree ]; then
     exit 0
 fi
 
-# The folder for what the run leaves; the run's layer beside it (the builds go there, too
-# large for a /tmp in memory), with the sources copied in: what git tracks, with the changes
-# not yet committed, and no build folders.
+# The folder for what the runs leave, each build's folder replaced by the run that leaves a new
+# one; the run's layer beside it (the builds go there, too large for a /tmp in memory), with the
+# sources copied in: what git tracks, with the changes not yet committed, and no build folders
+# but what is brought.
 out=$repo/build-debian13
-rm -rf "$out"
+rm -rf "$out"/run.*
 mkdir -p "$out"
 run=$(mktemp -d "$out/run.XXXXXX")
 trap 'rm -rf "$run"' EXIT
@@ -97,6 +107,8 @@ if git -C "$repo" rev-parse --git-dir >/dev/null 2>&1; then
 else
     tar -C "$repo" --exclude='./build*' -cf - . | tar -C "$run/upper/src/zarno" -xf -
 fi
+[ ${#brought[@]} -eq 0 ] ||
+    tar -C "$repo" -cf - "${brought[@]}" | tar -C "$run/upper/src/zarno" -xf -
 
 # Inside the namespace: the tree with the run's layer on top, the kernel's file systems and
 # an empty /tmp, as on a new machine, and a fresh /run; the host's name servers.
@@ -132,9 +144,11 @@ unshare --mount --pid --fork --propagation private sh -ec '
         sh -c "cd /src/zarno && exec \"\$@\"" sh "$@"
 ' sh "$tree" "$run" "${command[@]}" || status=$?
 
-# What the suite left for a reader: the logs and pictures of every build's tests.
-for build in test asan; do
+# What the run left for a reader: the logs and pictures of every build's tests (build-windows:
+# those of the tests of what was brought).
+for build in test asan windows; do
     [ -d "$run/upper/src/zarno/build-$build" ] || continue
+    rm -rf "$out/build-$build"
     (cd "$run/upper/src/zarno/build-$build" &&
         find . -path ./CMakeFiles -prune -o \( -name '*.png' -o -name '*.log' -o -name '*.xml' \) \
             -type f -print0 | tar --null -T - -cf - 2>/dev/null) |

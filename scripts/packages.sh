@@ -51,5 +51,13 @@ WINDOWS_BUILD_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-de
 # an X session of their own, and libfaketime for the second build of the reproducibility check.
 WINDOWS_TEST_PACKAGES=(wine wine64 fonts-wine xvfb xdotool x11-utils python3 python3-pil faketime)
 
+# What the UI Automation test of zarno.exe needs: Debian 13's Wine (10), whose UI Automation
+# reads another process's controls (Debian 12's Wine 8 sees only the window), in an X session.
+UIA_TEST_PACKAGES=(wine wine64 fonts-wine xvfb xdotool x11-utils python3 python3-pil)
+
 # What making the Debian 13 tree on Debian 12 needs (scripts/debian13.sh).
 DEBIAN13_PACKAGES=(mmdebstrap debian-archive-keyring)
+
+# What the Debian 13 tree holds: what the scripts would install there (the Linux suite), so that
+# a run does not fetch it every time, and the UI Automation test, which runs only there.
+DEBIAN13_TREE_PACKAGES=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${UIA_TEST_PACKAGES[@]}")

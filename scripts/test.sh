@@ -5,8 +5,8 @@
 
 # Builds Zarno with its tests, warnings as errors, and runs every test: on Linux twice, once as
 # shipped and once with sanitizers; then zarno.exe and its tests, built for Windows and run
-# under Wine; then, on Debian 12, the Linux suite once more in a clean Debian 13 tree
-# (scripts/debian13.sh).
+# under Wine (read through UI Automation under Debian 13's Wine, in the Debian 13 tree); then, on
+# Debian 12, the Linux suite once more in a clean Debian 13 tree (scripts/debian13.sh).
 # On Debian 13 the Linux suite runs natively, and the Windows build, which needs Debian 12,
 # is left out.
 #
@@ -68,7 +68,7 @@ fi
 # what the suite leaves idle; the part that needs it waits for it. With the cache full, each
 # job finds what it would make and ends at once. Their output: build-once/.
 mkdir -p build-once
-declare -A once_jobs
+declare -A once_jobs awaited
 once() { # NAME COMMAND...
     local name=$1
     shift
@@ -82,6 +82,8 @@ once() { # NAME COMMAND...
 }
 await() { # NAME: waits for the job; its output, all of it if it failed
     local name=$1
+    [ -z "${awaited[$name]:-}" ] || return 0
+    awaited[$name]=1
     if wait "${once_jobs[$name]}"; then
         tail -n 2 "build-once/$name.log"
     else
@@ -124,6 +126,19 @@ if $windows; then
         --output-on-failure --timeout 1800 -LE '^(e2e|package)$'
     ctest --test-dir build-windows --output-on-failure --timeout 1800 --parallel 2 \
         -L '^(e2e|package)$'
+    # zarno.exe read through UI Automation by a client of our own: Debian 12's Wine 8 reads only
+    # the window, so it runs under Debian 13's Wine 10, in the Debian 13 tree, with the two
+    # programs brought in.
+    if $debian13; then
+        echo "== zarno.exe through UI Automation, under Debian 13's Wine"
+        await debian13-tree
+        bash scripts/debian13.sh --bring build-windows/zarno.exe \
+            --bring build-windows/uia_client.exe \
+            /usr/bin/python3 tests/windows/test_uia.py build-windows/zarno.exe \
+            build-windows/uia_client.exe build-windows/uia-artifacts
+    else
+        echo "zarno.exe through UI Automation: left out with the Debian 13 tree (--no-debian13)"
+    fi
 fi
 
 # Last: a failure there still leaves the Debian 12 and Windows results in the log.
