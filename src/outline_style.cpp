@@ -127,7 +127,7 @@ int OutlineStyle::styleHint(StyleHint hint, const QStyleOption *option, const QW
         // relief where that colour is near the button's, but a second, bright caption over the
         // greyed one where it is not (a high-contrast scheme), which hides that the control is
         // disabled.
-        const QPalette palette = option ? option->palette
+        const QPalette palette = option   ? option->palette
                                  : widget ? widget->palette()
                                           : QApplication::palette();
         if (ContrastRatio(palette.color(QPalette::Light), palette.color(QPalette::Button)) >=

@@ -12,7 +12,8 @@ Wine offers no accessibility bridge to read the window, so what it shows is read
 screen: a number in a field is known by its pixels, which are those of the number box with the
 same caption (the fields and the boxes share their font).
 
-Usage: test_wine.py ZARNO_EXE ARTIFACT_DIR [TEST …]   TEST: a class (Playing) or one of its tests"""
+Usage: test_wine.py ZARNO_EXE ARTIFACT_DIR [TEST …]
+       TEST: a class (Playing) or one of its tests (Playing.test_alt_c); all where none is given"""
 
 import os
 import subprocess

@@ -542,8 +542,7 @@ int Run()
     Check(locked, L"after the sixth click every box is disabled",
           L"still enabled: " + Joined(open));
 
-    const std::wstring expected =
-        L"Zahlen gesperrt nach sechs Klicks, angekreuzt: 11, 19, 27, 35.";
+    const std::wstring expected = L"Zahlen gesperrt nach sechs Klicks, angekreuzt: 11, 19, 27, 35.";
     std::wstring said;
     const bool told = WaitFor([&] {
         return (said = StringProperty(submit->element, UIA_FullDescriptionPropertyId)) == expected;
