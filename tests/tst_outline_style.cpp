@@ -252,11 +252,13 @@ class OutlineStyleTest : public QObject
             for (int x = inside.left(); x <= inside.right(); ++x)
                 strongest = std::max(strongest, ContrastRatio(shot.image.pixelColor(x, y), face));
         }
-        // The caption's core is the disabled colour, not brighter.
-        QVERIFY2(qAbs(strongest - ContrastRatio(greyed, face)) < 0.2,
+        // The caption is there, and nothing of it stands out more than the disabled colour
+        // does (smoothed text may come a little short of it).
+        const double disabled = ContrastRatio(greyed, face);
+        QVERIFY2(strongest >= NonTextContrast && strongest <= disabled + 0.2,
                  qPrintable(QStringLiteral("%1 : 1 against the disabled colour's %2 : 1")
                                 .arg(strongest)
-                                .arg(ContrastRatio(greyed, face))));
+                                .arg(disabled)));
     }
 
     // Every enabled control that the player works, unfocused: its outline on all four sides.
