@@ -200,39 +200,37 @@ bool WaitFor(const std::function<bool()> &condition)
     return true;
 }
 
-std::wstring StringProperty(IUIAutomationElement *element, PROPERTYID id)
+// A property's value, given to read while it is valid; fallback where it cannot be read or
+// is of another type than the one asked for.
+template <typename T, typename Read>
+T Property(IUIAutomationElement *element, PROPERTYID id, VARTYPE type, T fallback, Read read)
 {
     VARIANT value;
     VariantInit(&value);
-    std::wstring text;
-    if (SUCCEEDED(element->GetCurrentPropertyValueEx(id, TRUE, &value)) && value.vt == VT_BSTR &&
-        value.bstrVal)
-        text.assign(value.bstrVal, SysStringLen(value.bstrVal));
+    T result = fallback;
+    if (SUCCEEDED(element->GetCurrentPropertyValueEx(id, TRUE, &value)) && value.vt == type)
+        result = read(value);
     VariantClear(&value);
-    return text;
+    return result;
+}
+
+std::wstring StringProperty(IUIAutomationElement *element, PROPERTYID id)
+{
+    return Property(element, id, VT_BSTR, std::wstring(), [](const VARIANT &v) {
+        return v.bstrVal ? std::wstring(v.bstrVal, SysStringLen(v.bstrVal)) : std::wstring();
+    });
 }
 
 long LongProperty(IUIAutomationElement *element, PROPERTYID id)
 {
-    VARIANT value;
-    VariantInit(&value);
-    long number = -1;
-    if (SUCCEEDED(element->GetCurrentPropertyValueEx(id, TRUE, &value)) && value.vt == VT_I4)
-        number = value.lVal;
-    VariantClear(&value);
-    return number;
+    return Property(element, id, VT_I4, -1L, [](const VARIANT &v) { return long{v.lVal}; });
 }
 
 // -1 where the property cannot be read, so that a missing answer is neither true nor false.
 int BoolProperty(IUIAutomationElement *element, PROPERTYID id)
 {
-    VARIANT value;
-    VariantInit(&value);
-    int truth = -1;
-    if (SUCCEEDED(element->GetCurrentPropertyValueEx(id, TRUE, &value)) && value.vt == VT_BOOL)
-        truth = value.boolVal != VARIANT_FALSE;
-    VariantClear(&value);
-    return truth;
+    return Property(element, id, VT_BOOL, -1,
+                    [](const VARIANT &v) { return v.boolVal != VARIANT_FALSE ? 1 : 0; });
 }
 
 // The element's centre on the screen, from its bounding rectangle (left, top, width, height).
