@@ -367,14 +367,10 @@ class WineTestCase(unittest.TestCase):
         return shown
 
     def ink_width(self, image, place):
-        """From the first to the last column of a region with ink (1.5 : 1 against the
-        region's background); 0 where it has none."""
-        left, top, right, bottom = self.zarno.region(*place)
-        background, _ = ink(image, (left, top, right, bottom))
-        columns = [x for x in range(left, right)
-                   if any(contrast(image.getpixel((x, y)), background) >= 1.5
-                          for y in range(top, bottom))]
-        return columns[-1] - columns[0] + 1 if columns else 0
+        """From the first to the last column of a region with ink; 0 where it has none."""
+        box = self.zarno.region(*place)
+        mask = ink_mask(image, box, ink(image, box)[0])
+        return len(mask[0]) if mask else 0
 
     def narrowed(self, image, shown):
         """The numbers, of those shown ({place: number text}), whose ink is narrower than that
