@@ -34,6 +34,11 @@ NO_HOST_FONTS = """<?xml version="1.0"?>
 """
 
 
+class WineError(subprocess.CalledProcessError):
+    def __str__(self):
+        return f"{super().__str__()}\n{(self.stderr or '').strip()}"
+
+
 class WineSession:
     def __init__(self, width=1920, height=1200, ms_sans_serif=True):
         """ms_sans_serif=False leaves that font out, as on a Windows that lacks it."""
@@ -55,8 +60,7 @@ class WineSession:
                             # and no menu builder, which would copy the programs' shortcuts
                             # and icons into the host's own menus, outside the session.
                             WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=")
-            self.wine("wineboot", "--init")
-            subprocess.run(["wineserver", "--wait"], env=self.env, check=True)
+            self.make_prefix()
             self.install_fonts()
             # Text smoothed as Windows smooths it unless told otherwise: ClearType.
             for name, value in (("FontSmoothing", "2"), ("FontSmoothingType", "2")):
@@ -66,6 +70,26 @@ class WineSession:
             self.stop()
             raise
         return self
+
+    def make_prefix(self, tries=3):
+        """A new prefix. Wine 8's first start fails now and then, on a busy machine more often,
+        with "could not load kernel32.dll" (exit status 53, STATUS_DLL_NOT_FOUND's low byte):
+        nothing of the program's, so the prefix is made anew, up to three times."""
+        for attempt in range(1, tries + 1):
+            shutil.rmtree(self.env["WINEPREFIX"], ignore_errors=True)
+            try:
+                self.wine("wineboot", "--init")
+                subprocess.run(["wineserver", "--wait"], env=self.env, check=True)
+                return
+            except subprocess.CalledProcessError as error:
+                subprocess.run(["wineserver", "--kill"], env=self.env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                subprocess.run(["wineserver", "--wait"], env=self.env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                if error.returncode != 53 or attempt == tries:
+                    raise
+                print(f"wineboot --init failed (status 53), try {attempt} of {tries}: "
+                      f"{(error.stderr or '').strip()}", file=sys.stderr)
 
     def install_fonts(self):
         """Windows' fonts into the prefix's Fonts folder, where Wine loads them at each start."""
@@ -78,9 +102,13 @@ class WineSession:
             shutil.copy(os.path.join(WINE_FONTS, name), folder)
 
     def wine(self, *argv):
-        """Runs a Windows program to its end; returns what it printed."""
-        return subprocess.run(["wine", *argv], env=self.env, check=True, capture_output=True,
-                              text=True, stdin=subprocess.DEVNULL).stdout
+        """Runs a Windows program to its end; returns what it printed. A failure raises
+        CalledProcessError, whose message carries what the program wrote to standard error."""
+        result = subprocess.run(["wine", *argv], env=self.env, capture_output=True, text=True,
+                                stdin=subprocess.DEVNULL)
+        if result.returncode != 0:
+            raise WineError(result.returncode, ["wine", *argv], result.stdout, result.stderr)
+        return result.stdout
 
     def set_value(self, key, name, kind, value):
         """Sets a value in the prefix's registry, as Wine's own reg.exe does."""
