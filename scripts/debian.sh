@@ -3,49 +3,55 @@
 # SPDX-FileCopyrightText: 2026 The Zarno developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Runs the Linux suite on Debian 13 from a Debian 12 machine: in a clean Debian 13 tree, made
-# once per machine with mmdebstrap from the machine's own Debian mirror and cached outside the
-# clone, keyed by the release and everything that shapes the tree. Each run enters the tree as
-# it was made (the changes of a run go to a layer that is thrown away afterwards), in a mount
-# namespace of its own with its own /proc, /dev, /run and an empty /tmp, copies the sources in
-# and runs `scripts/test.sh --no-windows` there. What the suite leaves (logs, screenshots) is
-# copied out into build-debian13/.
+# Runs the Linux suite on another Debian release than the machine's (13, testing): in a clean
+# tree of that release, made once per machine with mmdebstrap from the machine's own Debian
+# mirror and cached outside the clone, keyed by the release and everything that shapes the tree.
+# Each run enters the tree as it was made (the changes of a run go to a layer that is thrown away
+# afterwards), in a mount namespace of its own with its own /proc, /dev, /run and an empty /tmp,
+# copies the sources in and runs `scripts/test.sh` there with the release's options
+# (packages.sh). What the suite leaves (logs, screenshots) is copied out into
+# build-debian-RELEASE/.
 #
-#   scripts/debian13.sh             exits non-zero when the suite fails there
-#   scripts/debian13.sh COMMAND...  runs COMMAND there instead, in the sources' folder
-#                                   (bash for a shell), and exits with its status
-#   scripts/debian13.sh --make-tree only makes the tree, where the cache does not have it yet
-#   scripts/debian13.sh --bring PATH … COMMAND…
-#                                   brings PATH (a built file, which the copy of the sources
-#                                   leaves out with the build folders) into the run at the same
-#                                   place; the option may be given more than once
+#   scripts/debian.sh RELEASE             exits non-zero when the suite fails there
+#   scripts/debian.sh RELEASE COMMAND...  runs COMMAND there instead, in the sources' folder
+#                                         (bash for a shell), and exits with its status
+#   scripts/debian.sh RELEASE --make-tree only makes the tree, where the cache does not have it
+#   scripts/debian.sh RELEASE --bring PATH … COMMAND…
+#                                         brings PATH (a built file, which the copy of the
+#                                         sources leaves out with the build folders) into the
+#                                         run at the same place; the option may be given more
+#                                         than once
 set -euo pipefail
 # The tree is made and entered as root (mmdebstrap, the mounts): through sudo when not root.
 [ "$(id -u)" -eq 0 ] || exec sudo --preserve-env=CI,TERM bash "$0" "$@"
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
 repo=$PWD
-release=trixie
+[ $# -ge 1 ] && debian_release "$1" ||
+    { echo "usage: $0 RELEASE [--make-tree | [--bring PATH]... [COMMAND...]]" >&2; exit 2; }
+shift
 brought=()
 while [ $# -ge 2 ] && [ "$1" = --bring ]; do
-    [ -e "$2" ] || { echo "scripts/debian13.sh: nothing to bring at $2" >&2; exit 2; }
+    [ -e "$2" ] || { echo "scripts/debian.sh: nothing to bring at $2" >&2; exit 2; }
     brought+=("$2")
     shift 2
 done
 command=("$@")
-[ $# -gt 0 ] || command=(bash scripts/test.sh --no-windows)
+[ $# -gt 0 ] || command=(bash scripts/test.sh "${RELEASE_SUITE_OPTIONS[@]}")
 
-ensure_packages "${DEBIAN13_PACKAGES[@]}"
+ensure_packages "${TREE_PACKAGES[@]}"
 
 # The scripts inside still check for every package.
-packages=("${DEBIAN13_TREE_PACKAGES[@]}")
+packages=("${RELEASE_TREE_PACKAGES[@]}")
 options=(--variant=apt --components=main --dpkgopt=path-exclude=/usr/share/doc/*
          --dpkgopt=path-include=/usr/share/doc/*/copyright)
+# A frozen copy of a release that moves on (testing) has a Release file past its date.
+$RELEASE_FROZEN && options+=(--aptopt='Acquire::Check-Valid-Until "false"')
 
-key=$( (printf '%s\n' "$release" "${options[@]}"; printf '%s\n' "${packages[@]}" | sort -u) |
+key=$( (printf '%s\n' "$RELEASE_SUITE" "${options[@]}"; printf '%s\n' "${packages[@]}" | sort -u) |
     sha256sum | cut -c1-12)
 cache=${ZARNO_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zarno}
-tree=$cache/debian-$release-$key
+tree=$cache/debian-$RELEASE_SUITE-$key
 
 # The machine's own mirrors, the main archive's and the security archive's, from its apt
 # sources (one-line or deb822), with the release's suites instead of the machine's.
@@ -75,18 +81,21 @@ if [ ! -f "$tree/.complete" ]; then
     # looks finished.
     rm -rf "$tree" "$tree.part"
     mkdir -p "$cache"
-    echo "Making a Debian 13 tree from $main into $tree"
+    echo "Making a $RELEASE_NAME tree from $main into $tree"
     start=$SECONDS
-    sources=("deb $main $release main" "deb $main $release-updates main")
-    [ -n "$security" ] && sources+=("deb $security $release-security main")
+    sources=()
+    for suite in "${RELEASE_SUITES[@]}"; do
+        sources+=("deb $main $suite main")
+    done
+    [ -n "$security" ] && $RELEASE_SECURITY && sources+=("deb $security $RELEASE_SUITE-security main")
     mmdebstrap --mode=root --include="$(IFS=,; echo "${packages[*]}")" "${options[@]}" \
-        "$release" "$tree.part" "${sources[@]}"
+        "$RELEASE_SUITE" "$tree.part" "${sources[@]}"
     touch "$tree.part/.complete"
     mv "$tree.part" "$tree"
-    echo "Debian 13 tree made in $((SECONDS - start)) s"
+    echo "$RELEASE_NAME tree made in $((SECONDS - start)) s"
 fi
 if [ "${command[*]}" = --make-tree ]; then
-    echo "Debian 13 tree: $tree"
+    echo "$RELEASE_NAME tree: $tree"
     exit 0
 fi
 
@@ -94,7 +103,7 @@ fi
 # one; the run's layer beside it (the builds go there, too large for a /tmp in memory), with the
 # sources copied in: what git tracks, with the changes not yet committed, and no build folders
 # but what is brought.
-out=$repo/build-debian13
+out=$repo/build-debian-$RELEASE
 rm -rf "$out"/run.*
 mkdir -p "$out"
 run=$(mktemp -d "$out/run.XXXXXX")
@@ -112,7 +121,7 @@ fi
 
 # Inside the namespace: the tree with the run's layer on top, the kernel's file systems and
 # an empty /tmp, as on a new machine, and a fresh /run; the host's name servers.
-echo "== Debian 13: ${command[*]} in $tree"
+echo "== $RELEASE_NAME: ${command[*]} in $tree"
 status=0 start=$SECONDS
 unshare --mount --pid --fork --propagation private sh -ec '
     tree=$1 run=$2
@@ -154,6 +163,6 @@ for build in test asan windows; do
             -type f -print0 | tar --null -T - -cf - 2>/dev/null) |
         (mkdir -p "$out/build-$build" && tar -C "$out/build-$build" -xf -)
 done
-echo "Debian 13: ${command[*]} $([ "$status" -eq 0 ] && echo passed || echo "failed ($status)")" \
+echo "$RELEASE_NAME: ${command[*]} $([ "$status" -eq 0 ] && echo passed || echo "failed ($status)")" \
     "in $((SECONDS - start)) s; what it left: $out"
 exit "$status"

@@ -2,10 +2,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Installs the Debian packages that a step needs, skipping those already there.
-# Sourced by the run and test scripts: `ensure_packages name …`, and DEBIAN_RELEASE, the
-# machine's Debian release (12, 13).
+# Sourced by the run and test scripts: `ensure_packages name …`; DEBIAN_RELEASE, the
+# machine's Debian release (12, 13, or testing, which has no number yet); and `debian_release`,
+# what the project knows of each release that the suite runs on in a tree of its own.
 
-DEBIAN_RELEASE=$(. /etc/os-release && echo "${VERSION_ID:-}")
+DEBIAN_RELEASE=$(. /etc/os-release && echo "${VERSION_ID:-testing}")
 
 ensure_packages() {
     local missing=()
@@ -55,9 +56,33 @@ WINDOWS_TEST_PACKAGES=(wine wine64 fonts-wine xvfb xdotool x11-utils python3 pyt
 # reads another process's controls (Debian 12's Wine 8 sees only the window), in an X session.
 UIA_TEST_PACKAGES=(wine wine64 fonts-wine xvfb xdotool x11-utils python3 python3-pil)
 
-# What making the Debian 13 tree on Debian 12 needs (scripts/debian13.sh).
-DEBIAN13_PACKAGES=(mmdebstrap debian-archive-keyring)
+# What making a tree of another release needs (scripts/debian.sh).
+TREE_PACKAGES=(mmdebstrap debian-archive-keyring)
 
-# What the Debian 13 tree holds: what the scripts would install there (the Linux suite), so that
-# a run does not fetch it every time, and the UI Automation test, which runs only there.
-DEBIAN13_TREE_PACKAGES=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${UIA_TEST_PACKAGES[@]}")
+# The releases that the suite runs on in a tree, besides the machine's own.
+TREE_RELEASES=(13 testing)
+
+# What the suite knows of a release it runs on in a tree: its name; its suite on the mirror and
+# the suites the tree's sources list; whether the mirror's copy may be frozen past its Release
+# file's date (testing's is: a moving release copied once); whether it has a security archive;
+# what the tree holds (what the scripts would install there, so that a run does not fetch it every
+# time); and the options of scripts/test.sh there. The sanitizer build runs on Debian 12 alone:
+# what it finds is the program's, whatever the release, and the run stays within its time.
+debian_release() { # RELEASE: sets the RELEASE_ variables; fails for a release it does not know
+    RELEASE=$1
+    RELEASE_TREE_PACKAGES=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}")
+    RELEASE_SUITE_OPTIONS=(--no-windows --no-sanitizers --no-trees)
+    case "$1" in
+    13)
+        RELEASE_NAME="Debian 13" RELEASE_SUITE=trixie RELEASE_FROZEN=false RELEASE_SECURITY=true
+        RELEASE_SUITES=(trixie trixie-updates)
+        # The UI Automation test of zarno.exe runs only there.
+        RELEASE_TREE_PACKAGES+=("${UIA_TEST_PACKAGES[@]}")
+        ;;
+    testing)
+        RELEASE_NAME="Debian testing" RELEASE_SUITE=testing RELEASE_FROZEN=true
+        RELEASE_SECURITY=false RELEASE_SUITES=(testing)
+        ;;
+    *) return 1 ;;
+    esac
+}

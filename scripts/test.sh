@@ -5,44 +5,50 @@
 
 # Builds Zarno with its tests, warnings as errors, and runs every test: on Linux twice, once as
 # shipped and once with sanitizers; then zarno.exe and its tests, built for Windows and run
-# under Wine (read through UI Automation under Debian 13's Wine, in the Debian 13 tree); then, on
-# Debian 12, the Linux suite once more in a clean Debian 13 tree (scripts/debian13.sh).
-# On Debian 13 the Linux suite runs natively, and the Windows build, which needs Debian 12,
+# under Wine (read through UI Automation under Debian 13's Wine, in the Debian 13 tree); then
+# the Linux suite as shipped once more on each other release, in a clean tree of that release
+# (scripts/debian.sh: Debian 13 and testing). The Windows build needs Debian 12: elsewhere it
 # is left out.
 #
-#   scripts/test.sh                as on an idle machine
-#   scripts/test.sh --under-load   the same while a CPU hog (stress-ng) keeps every core busy,
-#                                  as on a busy build machine
-#   scripts/test.sh --no-windows   without the Windows build, for a quick run
-#   scripts/test.sh --no-debian13  without the run in the Debian 13 tree, for a quick run
+#   scripts/test.sh                  as on an idle machine
+#   scripts/test.sh --under-load     the same while a CPU hog (stress-ng) keeps every core busy,
+#                                    as on a busy build machine
+#   scripts/test.sh --no-windows     without the Windows build, for a quick run
+#   scripts/test.sh --no-trees       without the runs on the other releases, for a quick run
+#   scripts/test.sh --no-sanitizers  without the sanitizer build
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
 
-under_load=false windows=true debian13=true
+under_load=false windows=true sanitizers=true trees=()
+for release in "${TREE_RELEASES[@]}"; do
+    [ "$release" = "$DEBIAN_RELEASE" ] || trees+=("$release")
+done
 for option in "$@"; do
     case "$option" in
     --under-load) under_load=true ;;
     --no-windows) windows=false ;;
-    --no-debian13) debian13=false ;;
+    --no-trees) trees=() ;;
+    --no-sanitizers) sanitizers=false ;;
     *)
-        echo "usage: $0 [--under-load] [--no-windows] [--no-debian13]" >&2
+        echo "usage: $0 [--under-load] [--no-windows] [--no-trees] [--no-sanitizers]" >&2
         exit 2
         ;;
     esac
 done
-if [ "$DEBIAN_RELEASE" != 12 ]; then
-    debian13=false
-    if $windows; then
-        echo "Debian $DEBIAN_RELEASE: the Windows build and its tests need Debian 12; left out"
-        windows=false
-    fi
+if [ "$DEBIAN_RELEASE" != 12 ] && $windows; then
+    echo "Debian $DEBIAN_RELEASE: the Windows build and its tests need Debian 12; left out"
+    windows=false
 fi
+debian13=false
+for release in "${trees[@]}"; do
+    [ "$release" = 13 ] && debian13=true
+done
 
 # Every package of the run at once: the jobs started below install nothing while they run.
 packages=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}")
 $windows && packages+=("${WINDOWS_BUILD_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}")
-$debian13 && packages+=("${DEBIAN13_PACKAGES[@]}")
+[ ${#trees[@]} -eq 0 ] || packages+=("${TREE_PACKAGES[@]}")
 $under_load && packages+=(stress-ng)
 ensure_packages "${packages[@]}"
 
@@ -63,7 +69,7 @@ if $under_load; then
     groups+=($!)
 fi
 
-# What is made once per machine and cached (the Qt of the Windows build, the Debian 13 tree)
+# What is made once per machine and cached (the Qt of the Windows build, the releases' trees)
 # is made beside the Linux suite, at the lowest CPU and disk priority, so that it takes only
 # what the suite leaves idle; the part that needs it waits for it. With the cache full, each
 # job finds what it would make and ends at once. Their output: build-once/.
@@ -93,14 +99,18 @@ await() { # NAME: waits for the job; its output, all of it if it failed
     fi
 }
 $windows && once windows-qt bash scripts/windows-qt.sh
-$debian13 && once debian13-tree bash scripts/debian13.sh --make-tree
+for release in "${trees[@]}"; do
+    once "debian-$release-tree" bash scripts/debian.sh "$release" --make-tree
+done
 
 # Each build runs the suite: first as shipped, then under AddressSanitizer and
 # UndefinedBehaviorSanitizer, where any report fails the test that caused it. The sanitizer
 # build leaves out what it cannot change: the package, the analysers and the benchmarks.
 # Tests share nothing (each end-to-end test has a display and buses of its own), so they
 # run side by side, as many as there are cores, but for the weston sessions.
-for build in test asan; do
+builds=(test)
+$sanitizers && builds+=(asan)
+for build in "${builds[@]}"; do
     sanitize=OFF benchmarks=ON
     [ "$build" = asan ] && sanitize=ON benchmarks=OFF
     echo "== build-$build (sanitizers: $sanitize)"
@@ -131,18 +141,24 @@ if $windows; then
     # programs brought in.
     if $debian13; then
         echo "== zarno.exe through UI Automation, under Debian 13's Wine"
-        await debian13-tree
-        bash scripts/debian13.sh --bring build-windows/zarno.exe \
+        await debian-13-tree
+        bash scripts/debian.sh 13 --bring build-windows/zarno.exe \
             --bring build-windows/uia_client.exe \
             /usr/bin/python3 tests/windows/test_uia.py build-windows/zarno.exe \
             build-windows/uia_client.exe build-windows/uia-artifacts
     else
-        echo "zarno.exe through UI Automation: left out with the Debian 13 tree (--no-debian13)"
+        echo "zarno.exe through UI Automation: left out with the Debian 13 tree (--no-trees)"
     fi
 fi
 
-# Last: a failure there still leaves the Debian 12 and Windows results in the log.
-if $debian13; then
-    await debian13-tree
-    bash scripts/debian13.sh
+# Last: a failure there still leaves this release's and the Windows results in the log, and
+# each release's suite runs even where another's failed.
+failed=()
+for release in "${trees[@]}"; do
+    await "debian-$release-tree"
+    bash scripts/debian.sh "$release" || failed+=("$release")
+done
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "The suite failed on Debian ${failed[*]}" >&2
+    exit 1
 fi

@@ -345,7 +345,7 @@ class Playing(ZarnoTestCase):
         the key the session's openbox binds for that), the window is fitted to the new frame."""
         w = self.window
         decorated, decorated_client = w.frame_extents(), w.client()
-        w.key("super+F12")
+        w.key("super+u")
         self.wait(lambda: w.frame_extents() != decorated, "the frame to change")
         self.wait(lambda: w.frame() == (200, 133, 713, 409),
                   lambda: f"the fit to the new frame {w.frame_extents()}: the frame is at "

@@ -43,6 +43,7 @@ def run_suite(module, log_path, session=None):
     groups = [p.pid for p in session.processes]
     try:
         os.environ.update(session.env)  # an accessibility client joins this session's bus
+        _listen_as_assistive_technology()
         with open(log_path, "w") as log:
             suite = unittest.defaultTestLoader.loadTestsFromModule(module)
             result = unittest.TextTestRunner(stream=_Tee(sys.stderr, log), verbosity=2).run(suite)
@@ -53,6 +54,15 @@ def run_suite(module, log_path, session=None):
         print(f"processes left behind: {left}", file=sys.stderr)
         return 1
     return 0 if result.wasSuccessful() else 1
+
+
+def _listen_as_assistive_technology():
+    """The suite reads the windows as an assistive technology does, and listens for events as
+    one does. Since at-spi2-core 2.62 (Debian testing) accessibility is on while such a listener
+    is there and off once the last one has gone, whatever was set before: without one of its
+    own, the suite would find no window's accessibles after a screen reader had ended."""
+    import pyatspi
+    pyatspi.Registry.registerEventListener(lambda event: None, "object:state-changed:focused")
 
 
 class _Tee:
@@ -237,11 +247,13 @@ class XSession:
         raise RuntimeError(f"{self.desktop} did not start")
 
     def _openbox_config(self):
-        """Debian's openbox configuration, and a key (Super+F12) to take a window's
-        decorations off and on, as a user may: a frame that changes."""
+        """Debian's openbox configuration, and a key (Super+U) to take a window's decorations
+        off and on, as a user may: a frame that changes. (A function key with Super, Ctrl or
+        Shift, sent by xdotool, does not reach openbox 3.6.1-12 of Debian testing; a letter
+        does.)"""
         with open("/etc/xdg/openbox/rc.xml") as text:
             config = text.read()
-        config = config.replace("<keyboard>", '<keyboard><keybind key="W-F12">'
+        config = config.replace("<keyboard>", '<keyboard><keybind key="W-u">'
                                 '<action name="ToggleDecorations"/></keybind>', 1)
         path = os.path.join(self.tmp.name, "openbox-rc.xml")
         with open(path, "w") as out:

@@ -214,6 +214,12 @@ class ZarnoWindow(ZarnoProcess):
             env["QT_SCALE_FACTOR"] = str(scale)
         env.update(environment or {})
         super().__init__(session, binary, log_path, env)
+        # A window that comes up late, once its test has failed, would stand over the next
+        # test's window and take its clicks.
+        with self.killed_on_failure():
+            self._start()
+
+    def _start(self):
         self.window = wait_until(self._find_window, "the window to be mapped")
         self.app = wait_until(self._find_application, "the window in the accessibility tree")
         # The window manager frames the window, then the program fits its frame: wait for both
