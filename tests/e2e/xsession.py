@@ -248,9 +248,9 @@ class XSession:
 
     def _openbox_config(self):
         """Debian's openbox configuration, and a key (Super+U) to take a window's decorations
-        off and on, as a user may: a frame that changes. (A function key with Super, Ctrl or
-        Shift, sent by xdotool, does not reach openbox 3.6.1-12 of Debian testing; a letter
-        does.)"""
+        off and on, as a user may: a frame that changes. (With Debian testing's keyboard data,
+        xkb-data 2.48, a function key with Super, Ctrl or Shift sent by xdotool reaches none of
+        openbox's key bindings; a letter does.)"""
         with open("/etc/xdg/openbox/rc.xml") as text:
             config = text.read()
         config = config.replace("<keyboard>", '<keyboard><keybind key="W-u">'
