@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Zarno developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "accessibility_bridge.h"
 #include "display_check.h"
 #include "program_end.h"
 #include "zarno.h"
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
 {
     // The program takes no arguments: Qt sees only the program's name.
     int qtArgc = argc > 0 ? 1 : 0;
+    KeepOneAccessibilityBridge();
     BeginDisplayCheck();
     QApplication application(qtArgc, argv);
     EndDisplayCheck();

@@ -538,6 +538,20 @@ class VisibilityAt2(Visibility):
     scale = 2
 
 
+class UnderGnomeSessionVariables(ZarnoTestCase):
+    """As in a GNOME session, where Qt loads GTK 3's theme plug-in and GTK 3 with it."""
+    environment = {"XDG_CURRENT_DESKTOP": "GNOME"}
+
+    def test_one_application_on_the_accessibility_bus(self):
+        w = self.window
+        gtk = [name for name in w.libraries() if name.startswith("libgtk-3.so")]
+        self.assertTrue(gtk, "GTK 3 is not in the program: the case is not made")
+        # GTK's bridge, were it there, registers while the application object is made, which
+        # the window found has come after.
+        self.assertEqual([(name, toolkit) for name, toolkit, _ in w.applications()],
+                         [("zarno", "Qt")])
+
+
 class ScreenReader(ZarnoTestCase):
     """The game played by keyboard alone with Orca running: what it says at each step."""
 

@@ -73,6 +73,18 @@ class ZarnoProcess:
             raise AssertionError(f"the program ended with status {status} before it showed: "
                                  f"{said!r}")
 
+    def applications(self):
+        """(name, toolkit, children) of every application on the accessibility bus that is the
+        program's process."""
+        found = []
+        for app in pyatspi.Registry.getDesktop(0):
+            try:
+                if app and app.get_process_id() == self.process.pid:
+                    found.append((app.name, app.get_toolkit_name(), app.childCount))
+            except Exception:
+                continue
+        return found
+
     def _find_application(self):
         self._running()
         desktop = pyatspi.Registry.getDesktop(0)
@@ -83,6 +95,11 @@ class ZarnoProcess:
             except Exception:
                 continue
         return None
+
+    def libraries(self):
+        """The file names of the shared libraries loaded into the program."""
+        with open(f"/proc/{self.process.pid}/maps") as maps:
+            return {os.path.basename(line.split()[-1]) for line in maps if "/" in line}
 
     # --- what the window shows, through AT-SPI ------------------------------------------
 
