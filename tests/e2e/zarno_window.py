@@ -237,7 +237,8 @@ class ZarnoWindow(ZarnoProcess):
             self._start()
 
     def _start(self):
-        self.window = wait_until(self._find_window, "the window to be mapped")
+        self.window = wait_until(self._find_window,
+                                 lambda: f"the window to be mapped ({self._windows_known()})")
         self.app = wait_until(self._find_application, "the window in the accessibility tree")
         # The window manager frames the window, then the program fits its frame: wait for both
         # (where the window manager publishes its frame).
@@ -253,6 +254,21 @@ class ZarnoWindow(ZarnoProcess):
                               str(self.process.pid), "--name", "^Zarno$"],
                              env=self.session.env, capture_output=True, text=True).stdout.split()
         return out[0] if out else None
+
+    def _windows_known(self):
+        """What the X server knows of the program's windows, and whether the window manager
+        that maps them runs: for a window that does not come."""
+        ids = subprocess.run(["xdotool", "search", "--pid", str(self.process.pid)],
+                             env=self.session.env, capture_output=True, text=True).stdout.split()
+        states = []
+        for window in ids:
+            info = subprocess.run(["xwininfo", "-id", window], env=self.session.env,
+                                  capture_output=True, text=True).stdout
+            state = re.search(r"Map State:\s+(\w+)", info)
+            states.append(f"{window} {state.group(1) if state else 'gone'}")
+        manager = "running" if self.session._window_manager_running() else "not running"
+        return f"the program's windows: {', '.join(states) or 'none'}; the window manager " \
+               f"{manager}"
 
     def fitted(self):
         """Whether the framed window stands at 200, 133 (where the window manager lets a
