@@ -4,11 +4,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Builds Zarno with its tests, warnings as errors, and runs every test: on Linux twice, once as
-# shipped and once with sanitizers; then zarno.exe and its tests, built for Windows and run
-# under Wine (read through UI Automation under Debian 13's Wine, in the Debian 13 tree); then
-# the Linux suite as shipped once more on each other release, in a clean tree of that release
-# (scripts/debian.sh: Debian 13 and testing). The Windows build needs Debian 12: elsewhere it
-# is left out.
+# shipped and once with sanitizers; then the Linux suite as shipped once more on each other
+# release, in a clean tree of that release (scripts/debian.sh: Debian 13 and testing); then
+# zarno.exe and its tests, built for Windows and run under Wine (read through UI Automation
+# under Debian 13's Wine, in the Debian 13 tree). The Windows build needs Debian 12: elsewhere
+# it is left out.
 #
 #   scripts/test.sh                  as on an idle machine
 #   scripts/test.sh --under-load     the same while a CPU hog (stress-ng) keeps every core busy,
@@ -125,6 +125,15 @@ for build in "${builds[@]}"; do
         -E '^e2e_weston-'
 done
 
+# The same suite on the other releases, while the Windows build's Qt may still be made: each
+# release's suite runs even where another's failed, and the Windows build after them; their
+# failures are told at the end.
+failed=()
+for release in "${trees[@]}"; do
+    await "debian-$release-tree"
+    bash scripts/debian.sh "$release" || failed+=("$release")
+done
+
 if $windows; then
     echo "== build-windows (zarno.exe, tested under Wine)"
     await windows-qt
@@ -151,13 +160,6 @@ if $windows; then
     fi
 fi
 
-# Last: a failure there still leaves this release's and the Windows results in the log, and
-# each release's suite runs even where another's failed.
-failed=()
-for release in "${trees[@]}"; do
-    await "debian-$release-tree"
-    bash scripts/debian.sh "$release" || failed+=("$release")
-done
 if [ ${#failed[@]} -gt 0 ]; then
     echo "The suite failed on Debian ${failed[*]}" >&2
     exit 1
