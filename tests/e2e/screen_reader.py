@@ -22,6 +22,12 @@ SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(?:\{.*)?$", re.MULTILINE)
 DROPPED = "GENERATOR: Clearing cache."
 
 
+# How Orca logs taking a control's gain of focus from its queue: "[check box | 1] (1,0,"
+# (Orca 43), "for [check box: '1' …] … (1, 0," (48 and later). Orca 48 and later log the end of
+# each event's handling ("FINISHED"); Orca 43 speaks while handling it.
+TAKEN_UP = r"Dequeued object:state-changed:focused (?:for )?\[{role}(?: \| |: '){name}\b[^\n]*\(1, ?0,"
+
+
 def _keeps_descriptions():
     module = importlib.util.find_spec("orca.generator")
     if module is None or not module.origin:
@@ -85,6 +91,20 @@ class ScreenReader:
             return wait_until(found, f"the screen reader to say {patterns}")
         except AssertionError as error:
             raise AssertionError(f"{error}; it said: {self.said()[since:]}") from None
+
+    def wait_focus_handled(self, role, name):
+        """Waits until Orca has handled the control's gain of focus. Orca 51 may still be
+        starting when the window comes, say the focused control from its start, and handle the
+        window's first events later: a key pressed before that has its effect read as the
+        control's state, and what the key did is not said."""
+        taken = re.compile(TAKEN_UP.format(role=re.escape(role), name=re.escape(name)))
+
+        def handled():
+            log = self.log()
+            found = taken.search(log)
+            return found and ("FINISHED" in log[found.end():]
+                              or SPOKEN.search(log, found.end()))
+        wait_until(handled, f"the screen reader to handle the focus on {role} {name}")
 
     def wait_descriptions_dropped(self):
         """Where this Orca keeps the descriptions it has read, waits until it has dropped all

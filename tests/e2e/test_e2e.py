@@ -569,6 +569,7 @@ class ScreenReader(ZarnoTestCase):
     def test_game_by_keyboard_is_spoken(self):
         w, orca = self.window, self.orca
         at = orca.wait_said(0, r"\b1\b", "check box", "not checked")  # box 1 has the focus
+        orca.wait_focus_handled("check box", "1")
         ticks = (("space", 1), ("Right", 2), ("space", 2), ("Down", 9), ("space", 9),
                  ("ctrl+End", 49), ("space", 49), ("Home", 43), ("space", 43), ("Up", 36))
         for key, box in ticks:
