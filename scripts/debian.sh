@@ -87,7 +87,9 @@ if [ ! -f "$tree/.complete" ]; then
     for suite in "${RELEASE_SUITES[@]}"; do
         sources+=("deb $main $suite main")
     done
-    [ -n "$security" ] && $RELEASE_SECURITY && sources+=("deb $security $RELEASE_SUITE-security main")
+    if [ -n "$security" ] && $RELEASE_SECURITY; then
+        sources+=("deb $security $RELEASE_SUITE-security main")
+    fi
     mmdebstrap --mode=root --include="$(IFS=,; echo "${packages[*]}")" "${options[@]}" \
         "$RELEASE_SUITE" "$tree.part" "${sources[@]}"
     touch "$tree.part/.complete"
@@ -163,6 +165,8 @@ for build in test asan windows; do
             -type f -print0 | tar --null -T - -cf - 2>/dev/null) |
         (mkdir -p "$out/build-$build" && tar -C "$out/build-$build" -xf -)
 done
-echo "$RELEASE_NAME: ${command[*]} $([ "$status" -eq 0 ] && echo passed || echo "failed ($status)")" \
+verdict=passed
+[ "$status" -eq 0 ] || verdict="failed ($status)"
+echo "$RELEASE_NAME: ${command[*]} $verdict" \
     "in $((SECONDS - start)) s; what it left: $out"
 exit "$status"

@@ -25,7 +25,8 @@ DROPPED = "GENERATOR: Clearing cache."
 # How Orca logs taking a control's gain of focus from its queue: "[check box | 1] (1,0,"
 # (Orca 43), "for [check box: '1' …] … (1, 0," (48 and later). Orca 48 and later log the end of
 # each event's handling ("FINISHED"); Orca 43 speaks while handling it.
-TAKEN_UP = r"Dequeued object:state-changed:focused (?:for )?\[{role}(?: \| |: '){name}\b[^\n]*\(1, ?0,"
+TAKEN_UP = (r"Dequeued object:state-changed:focused (?:for )?\[{role}(?: \| |: '){name}\b"
+            r"[^\n]*\(1, ?0,")
 
 
 def _keeps_descriptions():
