@@ -36,11 +36,16 @@ bool FrameFit::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Resize:
         // Moved or resized through the window manager once the user has seen it fitted, in the
         // frame it was fitted for and not on the fit's own request: the user's doing, which
-        // stays as it is from then on. (Until the window is mapped, a window manager may still
-        // apply the size it was first given, after the fit.)
-        if (event->spontaneous() && SeenFitted && !Requested && FittedFrame && !Fits() &&
-            Frame() == FittedFrame)
-            UserPlaced = true;
+        // stays as it is for as long as the window stays away from the fit. (Until the window
+        // is mapped, a window manager may still apply the size it was first given, after the
+        // fit.) A report that has the window back at the fit shows that it was not moved, or
+        // moved back: a busy window manager may report an old place late, after the fit.
+        if (event->spontaneous() && FittedFrame && Frame() == FittedFrame) {
+            if (Fits())
+                UserPlaced = false;
+            else if (SeenFitted && !Requested)
+                UserPlaced = true;
+        }
         if (Requested && Fits())
             Requested = false;
         break;

@@ -6,7 +6,7 @@
 // A top-level window's outer frame fitted to a given size and place. The window manager (or,
 // on Wayland, Qt) draws the frame only once the window shows, and may change it later, while
 // Qt sizes and places the client area: so the client is fitted whenever the frame comes or
-// changes, and left alone once the user has moved or resized the window. Whatever frame a
+// changes, and left alone while it stands where the user moved or resized it. Whatever frame a
 // window manager reports, the fit never makes the client smaller than its layout: a frame
 // with invisible shadows counted in would otherwise cut the layout off.
 

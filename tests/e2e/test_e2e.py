@@ -343,6 +343,21 @@ class Playing(ZarnoTestCase):
     def test_a_changed_frame_is_fitted_again(self):
         """When the window manager's frame changes (here the decorations are taken off, with
         the key the session's openbox binds for that), the window is fitted to the new frame."""
+        self.change_frame_and_wait_for_the_fit()
+
+    def test_a_late_report_of_an_old_place_is_no_move(self):
+        """A busy window manager may report a place that the window had before its fit, after
+        the fit, and then the place it has: the window was not moved, so a frame that changes
+        later is fitted too."""
+        w = self.window
+        x, y, width, height = w.client()
+        for place in ((200, 133), (x, y)):
+            w.report_place(*place, width, height)
+            self.wait(lambda: w.find("frame", "Zarno").extents[:2] == place,
+                      f"the program to take the report of {place}")
+        self.change_frame_and_wait_for_the_fit()
+
+    def change_frame_and_wait_for_the_fit(self):
         w = self.window
         decorated, decorated_client = w.frame_extents(), w.client()
         w.key("super+u")

@@ -5,6 +5,7 @@
 the mouse and keys, the window manager for closing, AT-SPI for what the window shows."""
 
 import contextlib
+import ctypes
 import os
 import re
 import subprocess
@@ -305,6 +306,43 @@ class ZarnoWindow(ZarnoProcess):
         left, right, top, bottom = self.frame_extents() or (0, 0, 0, 0)
         x, y, w, h = self.client()
         return (x - left, y - top, w + left + right, h + top + bottom)
+
+    def report_place(self, x, y, width, height):
+        """Tells the program that its client area stands at x, y and measures width × height,
+        as a window manager does after it has moved the window (a ConfigureNotify sent to the
+        client), whether or not it stands there."""
+        class ConfigureNotify(ctypes.Structure):
+            _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                        ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                        ("event", ctypes.c_ulong), ("window", ctypes.c_ulong),
+                        ("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int),
+                        ("height", ctypes.c_int), ("border_width", ctypes.c_int),
+                        ("above", ctypes.c_ulong), ("override_redirect", ctypes.c_int)]
+
+        class Event(ctypes.Union):  # Xlib's XEvent: as large as 24 longs
+            _fields_ = [("configure", ConfigureNotify), ("pad", ctypes.c_long * 24)]
+
+        xlib = ctypes.CDLL("libX11.so.6")
+        xlib.XOpenDisplay.restype = ctypes.c_void_p
+        xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                    ctypes.POINTER(Event)]
+        xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        display = xlib.XOpenDisplay(self.session.env["DISPLAY"].encode())
+        if not display:
+            raise AssertionError(f"cannot open the display {self.session.env['DISPLAY']}")
+        try:
+            window = int(self.window)
+            event = Event()
+            event.configure = ConfigureNotify(type=22, event=window, window=window, x=x, y=y,
+                                              width=width, height=height)  # 22: ConfigureNotify
+            structure_notify = 1 << 17
+            if not xlib.XSendEvent(display, window, 0, structure_notify, ctypes.byref(event)):
+                raise AssertionError("the X server did not take the ConfigureNotify")
+            xlib.XSync(display, 0)
+        finally:
+            xlib.XCloseDisplay(display)
 
     def to_screen(self, x, y):
         """A point of Panel3 (the control table's coordinates) on the screen."""
