@@ -42,6 +42,11 @@ TEST_PACKAGES=(ninja-build xvfb openbox xdotool wmctrl x11-utils dbus-daemon lib
                qt6-wayland clang-tidy clazy reprotest diffoscope-minimal faketime locales-all
                autopkgtest)
 
+# What the GNOME and Plasma sessions of the tests need: their compositors (with XWayland,
+# above) and Plasma's own title bar. On the released Debians, 12 and 13 (DESKTOP_RELEASES).
+DESKTOP_TEST_PACKAGES=(gnome-shell kwin-wayland kwin-style-breeze)
+DESKTOP_RELEASES=(12 13)
+
 # What the Windows build needs: the MinGW-w64 cross compiler, NSIS for the setup program, the
 # font that zarno.exe carries and, for the Qt it builds once per machine, Debian's host Qt tools
 # and the means to fetch and build Qt's source.
@@ -77,7 +82,7 @@ debian_release() { # RELEASE: sets the RELEASE_ variables; fails for a release i
         RELEASE_NAME="Debian 13" RELEASE_SUITE=trixie RELEASE_FROZEN=false RELEASE_SECURITY=true
         RELEASE_SUITES=(trixie trixie-updates)
         # The UI Automation test of zarno.exe runs only there.
-        RELEASE_TREE_PACKAGES+=("${UIA_TEST_PACKAGES[@]}")
+        RELEASE_TREE_PACKAGES+=("${UIA_TEST_PACKAGES[@]}" "${DESKTOP_TEST_PACKAGES[@]}")
         ;;
     testing)
         RELEASE_NAME="Debian testing" RELEASE_SUITE=testing RELEASE_FROZEN=true

@@ -16,11 +16,16 @@
 #   scripts/test.sh --no-windows     without the Windows build, for a quick run
 #   scripts/test.sh --no-trees       without the runs on the other releases, for a quick run
 #   scripts/test.sh --no-sanitizers  without the sanitizer build
+#   scripts/test.sh --no-desktops    without the GNOME and Plasma sessions (which run on Debian
+#                                    12 and 13 only)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
 
-under_load=false windows=true sanitizers=true trees=()
+under_load=false windows=true sanitizers=true trees=() desktops=false
+for release in "${DESKTOP_RELEASES[@]}"; do
+    [ "$release" != "$DEBIAN_RELEASE" ] || desktops=true
+done
 for release in "${TREE_RELEASES[@]}"; do
     [ "$release" = "$DEBIAN_RELEASE" ] || trees+=("$release")
 done
@@ -30,8 +35,10 @@ for option in "$@"; do
     --no-windows) windows=false ;;
     --no-trees) trees=() ;;
     --no-sanitizers) sanitizers=false ;;
+    --no-desktops) desktops=false ;;
     *)
-        echo "usage: $0 [--under-load] [--no-windows] [--no-trees] [--no-sanitizers]" >&2
+        echo "usage: $0 [--under-load] [--no-windows] [--no-trees] [--no-sanitizers]" \
+            "[--no-desktops]" >&2
         exit 2
         ;;
     esac
@@ -48,6 +55,7 @@ done
 # Every package of the run at once: the jobs started below install nothing while they run.
 packages=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}")
 $windows && packages+=("${WINDOWS_BUILD_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}")
+$desktops && packages+=("${DESKTOP_TEST_PACKAGES[@]}")
 [ ${#trees[@]} -eq 0 ] || packages+=("${TREE_PACKAGES[@]}")
 $under_load && packages+=(stress-ng)
 ensure_packages "${packages[@]}"
@@ -116,6 +124,7 @@ for build in "${builds[@]}"; do
     echo "== build-$build (sanitizers: $sanitize)"
     cmake -S . -B "build-$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DZARNO_SANITIZE="$sanitize" -DZARNO_WARNINGS_AS_ERRORS=ON -DZARNO_REQUIRE_E2E=ON \
+        -DZARNO_REQUIRE_DESKTOPS="$($desktops && echo ON || echo OFF)" \
         -DZARNO_BENCHMARKS="$benchmarks"
     cmake --build "build-$build" --parallel "$(nproc)"
     # The weston sessions first, one at a time: late in a full run, nested weston has lost a

@@ -70,6 +70,11 @@ void FrameFit::Schedule()
 
 QSize FrameFit::ClientSize(QMargins frame) const
 {
+    // On Wayland a window that Qt draws no frame for has the compositor's (KDE's, sway's),
+    // whose size no client is told: the client then holds the layout with its own margins,
+    // not a strip of the outer size's frame allowance below and beside it.
+    if (!Placeable() && frame.isNull())
+        return LayoutSize;
     return OuterSize.shrunkBy(frame).expandedTo(LayoutSize);
 }
 

@@ -8,7 +8,8 @@
 // Qt sizes and places the client area: so the client is fitted whenever the frame comes or
 // changes, and left alone while it stands where the user moved or resized it. Whatever frame a
 // window manager reports, the fit never makes the client smaller than its layout: a frame
-// with invisible shadows counted in would otherwise cut the layout off.
+// with invisible shadows counted in would otherwise cut the layout off. Where the frame's size
+// cannot be known (a Wayland compositor's own), the client is the layout's size.
 
 #include <QAbstractNativeEventFilter>
 #include <QMargins>

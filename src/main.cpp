@@ -4,6 +4,7 @@
 #include "accessibility_bridge.h"
 #include "display_check.h"
 #include "program_end.h"
+#include "window_system.h"
 #include "zarno.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@ int main(int argc, char *argv[])
     // The program takes no arguments: Qt sees only the program's name.
     int qtArgc = argc > 0 ? 1 : 0;
     KeepOneAccessibilityBridge();
+    ChooseWindowSystem();
     BeginDisplayCheck();
     QApplication application(qtArgc, argv);
     EndDisplayCheck();

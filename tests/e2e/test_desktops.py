@@ -8,9 +8,13 @@
                    10) or one with its invisible shadows in it (weston 14)
   weston SCALE     native Wayland in weston (nested in Xvfb), at output scale 1 or 2
   sway             native Wayland in sway headless, without X: closed again and again
+  gnome PLATFORM   a GNOME Wayland session (GNOME Shell nested in Xvfb), the program on
+                   PLATFORM: natively (wayland) or through XWayland (xcb), and as it chooses
+  kde PLATFORM     a Plasma Wayland session (KWin nested in Xvfb), the same
 
-Usage: test_desktops.py ZARNO_BINARY ARTIFACT_DIR DESKTOP [SCALE]"""
+Usage: test_desktops.py ZARNO_BINARY ARTIFACT_DIR DESKTOP [SCALE | PLATFORM]"""
 
+import glob
 import os
 import shutil
 import sys
@@ -21,7 +25,7 @@ from test_e2e import PLACE
 from xsession import XSession, run_suite, wait_until
 from zarno_window import BUTTON, LAYOUT, Control
 
-DESKTOP = SCALE = SESSION = None
+DESKTOP = SCALE = PLATFORM = SESSION = None
 
 
 def setUpModule():
@@ -133,6 +137,77 @@ class NativeWayland(test_e2e.ZarnoTestCase):
         self.assert_ends_with_zero()
 
 
+def gnome_title_bar_in_qt():
+    """Whether the Qt in use draws an Adwaita-like title bar on GNOME (Qt 6.8, Debian 13)."""
+    return bool(glob.glob("/usr/lib/*/qt6/plugins/wayland-decoration-client/*adwaita*"))
+
+
+class OnADesktop(test_e2e.ZarnoTestCase):
+    """GNOME's or Plasma's compositor, the program on PLATFORM. Where the program can know its
+    frame (the compositor's on X11, Qt's own on Wayland) the window measures 713 × 409; where
+    the compositor draws a frame of a size no Wayland client is told (KWin), the client area
+    is the layout's, 697 × 369, with no empty strip below or beside the panel. Either way no
+    control is cut. A game through the accessibility interface; the close routes end the
+    process with status 0."""
+    environment_of = staticmethod(lambda: {"QT_QPA_PLATFORM": PLATFORM})
+
+    def setUp(self):
+        from nested_desktop import DesktopZarno
+        log = os.path.join(test_e2e.ARTIFACTS, f"{DESKTOP}-{PLATFORM}-{self._testMethodName}.log")
+        self.window = DesktopZarno(test_e2e.SESSION, test_e2e.BINARY, log, self.environment_of())
+
+    def platform(self):
+        return PLATFORM
+
+    def test_window_and_game(self):
+        w = self.window
+        name = f"{DESKTOP}-{PLATFORM}-{self.platform()}"
+        self.assertEqual([app[:2] for app in w.applications()], [("zarno", "Qt")])
+        self.assertEqual(w.x_window() is not None, self.platform() == "xcb", "on X11")
+        w.screenshot(os.path.join(test_e2e.ARTIFACTS, f"{name}-start.png"))
+        _, _, width, height = w.outer()
+        client = w.client_size()
+        if self.platform() == "wayland" and DESKTOP == "kde":
+            self.assertEqual(client, LAYOUT)
+            self.assertEqual(width, LAYOUT[0], "the frame's width")
+        else:
+            self.assertEqual((width, height), (713, 409), "the frame")
+        self.assertTrue(client[0] >= LAYOUT[0] and client[1] >= LAYOUT[1], f"client {client}")
+        cx, cy = Control(w.app[0]).extents[:2]
+        for c in w.controls():
+            if c.role in ("frame", "filler") and c.name in ("Zarno", ""):
+                continue  # the window itself
+            x, y, cw, ch = c.extents
+            with self.subTest(control=(c.role, c.name)):
+                self.assertTrue(cx <= x and x + cw <= cx + client[0] and
+                                cy <= y and y + ch <= cy + client[1],
+                                f"{c.extents} outside the client area {(cx, cy, *client)}")
+        self.play_through_actions()
+        w.screenshot(os.path.join(test_e2e.ARTIFACTS, f"{name}-played.png"))
+
+    assert_ends_with_zero = test_e2e.Closing.assert_ends_with_zero
+
+    def test_alt_f4(self):
+        self.window.key("alt+F4")
+        self.assert_ends_with_zero()
+
+    def test_frame_close_button(self):
+        self.window.close_window()
+        self.assert_ends_with_zero()
+
+
+class OnADesktopAsTheProgramChooses(OnADesktop):
+    """The same, with no QT_QPA_PLATFORM: on KDE natively on Wayland; on GNOME natively where
+    Qt draws a GNOME-like title bar, else through XWayland, where GNOME draws its own."""
+    environment_of = staticmethod(lambda: {})
+
+    def platform(self):
+        native = DESKTOP == "kde" or gnome_title_bar_in_qt()
+        return "wayland" if native else "xcb"
+
+    test_alt_f4 = test_frame_close_button = None
+
+
 class ClosedAgainAndAgain(unittest.TestCase):
     """The window closed natively on Wayland round after round, at once when it appears and
     once it has settled (in the accessibility tree, active): each time the process ends by
@@ -183,17 +258,26 @@ def load_tests(loader, tests, pattern):
         # Closing does not depend on the scale: at 1 only.
         "weston": (NativeWayland,) + ((ClosedAgainAndAgain,) if SCALE == 1 else ()),
         "sway": (ClosedAgainAndAgain,),
+        # The program's own choice once, in the session where it is not forced to X11.
+        "gnome": (OnADesktop,) + ((OnADesktopAsTheProgramChooses,) if PLATFORM == "wayland"
+                                  else ()),
+        "kde": (OnADesktop,) + ((OnADesktopAsTheProgramChooses,) if PLATFORM == "wayland"
+                                else ()),
     }[DESKTOP]
     return unittest.TestSuite(loader.loadTestsFromTestCase(c) for c in classes)
 
 
 def main():
-    global DESKTOP, SCALE
+    global DESKTOP, SCALE, PLATFORM
     test_e2e.BINARY, test_e2e.ARTIFACTS = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    DESKTOP, SCALE = sys.argv[3], int(sys.argv[4]) if len(sys.argv) > 4 else 1
+    DESKTOP = sys.argv[3]
+    if DESKTOP in ("gnome", "kde"):
+        SCALE, PLATFORM = 1, sys.argv[4]
+    else:
+        SCALE = int(sys.argv[4]) if len(sys.argv) > 4 else 1
     os.makedirs(test_e2e.ARTIFACTS, exist_ok=True)
     session = XSession(desktop=DESKTOP, scale=SCALE)
-    log = os.path.join(test_e2e.ARTIFACTS, f"desktop-{DESKTOP}-{SCALE}.log")
+    log = os.path.join(test_e2e.ARTIFACTS, f"desktop-{DESKTOP}-{PLATFORM or SCALE}.log")
     return run_suite(sys.modules[__name__], log, session)
 
 

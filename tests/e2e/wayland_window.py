@@ -24,6 +24,21 @@ POINTER_BUTTON = re.compile(r"^(?!.*->).*wl_pointer[@#]\d+\.button\(", re.MULTIL
 KEYBOARD_FOCUS = re.compile(r"^(?!.*->).*wl_keyboard[@#]\d+\.(enter|leave)\(", re.MULTILINE)
 
 
+def lit_rectangle(mask, row_pixels, column_pixels):
+    """x, y, w, h around the rows of mask (an image of 0 and 255) with more than row_pixels lit
+    and its columns with more than column_pixels lit; None where none are."""
+    from PIL import Image
+    width, height = mask.size
+    rows = mask.resize((1, height), Image.BOX).getdata()
+    columns = mask.resize((width, 1), Image.BOX).getdata()
+    lit_rows = [y for y, v in enumerate(rows) if v * width / 255 > row_pixels]
+    lit_columns = [x for x, v in enumerate(columns) if v * height / 255 > column_pixels]
+    if not lit_rows or not lit_columns:
+        return None
+    return (lit_columns[0], lit_rows[0], lit_columns[-1] - lit_columns[0] + 1,
+            lit_rows[-1] - lit_rows[0] + 1)
+
+
 def active(window):
     window.clearCache()
     return window.getState().contains(pyatspi.STATE_ACTIVE)
@@ -106,18 +121,9 @@ class WaylandZarno(ZarnoProcess):
         """The window with its frame on weston's output, where all else is black: x, y, w, h.
         A window lights hundreds of pixels in each of its rows and columns; the pointer, which
         weston draws too, only a few."""
-        from PIL import Image
         self.park_pointer()
-        mask = self.screenshot().convert("L").point(lambda v: 255 if v > 8 else 0)
-        width, height = mask.size
-        rows = mask.resize((1, height), Image.BOX).getdata()
-        columns = mask.resize((width, 1), Image.BOX).getdata()
-        lit_rows = [y for y, v in enumerate(rows) if v * width / 255 > 100]
-        lit_columns = [x for x, v in enumerate(columns) if v * height / 255 > 100]
-        if not lit_rows or not lit_columns:
-            return None
-        return (lit_columns[0], lit_rows[0], lit_columns[-1] - lit_columns[0] + 1,
-                lit_rows[-1] - lit_rows[0] + 1)
+        return lit_rectangle(self.screenshot().convert("L").point(lambda v: 255 if v > 8 else 0),
+                             100, 100)
 
     def client(self):
         """The client area on weston's output: the frame that Qt draws has equal borders on

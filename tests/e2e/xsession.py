@@ -8,6 +8,7 @@ group's id, pass or fail."""
 
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -120,7 +121,10 @@ class XSession:
     Wine's virtual desktop, which draws the Windows frames itself); "weston-xwayland" (X11 in
     weston's XWayland, headless); "weston" (a Wayland session: weston nested in Xvfb through
     its X11 backend, at the given output scale, so that xdotool reaches it as a user would);
-    "sway" (a Wayland session alone, no X: sway headless, as in a Wayland desktop session)."""
+    "sway" (a Wayland session alone, no X: sway headless, as in a Wayland desktop session);
+    "gnome" or "kde" (GNOME Shell or KWin nested in Xvfb, with XWayland: a GNOME or Plasma
+    Wayland session, in whose environment the program starts; the Xvfb display, which
+    takes the pointer and keys for the compositor and shows its output, is outer_env's)."""
 
     def __init__(self, width=1920, height=1200, desktop="openbox", scale=1):
         self.desktop, self.scale = desktop, scale
@@ -170,6 +174,8 @@ class XSession:
             self._start_sway()
         elif self.desktop in ("openbox", "jwm"):
             self._start_window_manager()
+        elif self.desktop in ("gnome", "kde"):
+            self._start_nested_desktop()
         # "bare": the X server and the buses alone, for a program that draws its own frames
 
     def _start_xvfb(self):
@@ -231,6 +237,78 @@ class XSession:
         wait_until(lambda: subprocess.run(["swaymsg", "-t", "get_version"], env=self.env,
                                           capture_output=True).returncode == 0, "sway's IPC")
 
+    def _start_nested_desktop(self):
+        """Starts GNOME Shell or KWin on the socket wayland-zarno, in a window of 1200 × 800 on
+        the Xvfb display, with XWayland, and sets the session's environment as the desktop's
+        session sets it."""
+        self.outer_env = dict(self.env)
+        env = dict(self.env, XDG_SESSION_TYPE="wayland")
+        if self.desktop == "gnome":
+            # The shell asks the system bus for logind and UPower: a bus of its own, where it
+            # finds neither and goes on. It opens the overview at start, which a user leaves.
+            system_bus = os.path.join(self.tmp.name, "system-bus")
+            self._spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                         "--address=unix:path=" + system_bus])
+            wait_until(lambda: os.path.exists(system_bus), "the shell's system bus")
+            env.update(DBUS_SYSTEM_BUS_ADDRESS="unix:path=" + system_bus,
+                       XDG_CURRENT_DESKTOP="GNOME", MUTTER_DEBUG_DUMMY_MODE_SPECS="1200x800")
+            argv = ["gnome-shell", "--nested", "--wayland", "--wayland-display=wayland-zarno"]
+        else:
+            # kwin_wayland carries the file capability cap_sys_resource, which a sandbox may
+            # not grant (exec then fails): a copy without it, under the name that KWin's Qt
+            # platform plug-in looks for.
+            kwin = os.path.join(self.tmp.name, "kwin", "kwin_wayland")
+            os.mkdir(os.path.dirname(kwin))
+            shutil.copy(shutil.which("kwin_wayland"), kwin)
+            env.update(XDG_CURRENT_DESKTOP="KDE", KDE_FULL_SESSION="true")
+            argv = [kwin, "--x11-display", self.env["DISPLAY"], "--socket", "wayland-zarno",
+                    "--width", "1200", "--height", "800", "--xwayland"]
+        log = open(os.path.join(self.tmp.name, "compositor.log"), "w")
+        compositor = self._spawn(argv, env=env, stdout=log, stderr=subprocess.STDOUT)
+        log.close()
+        socket = os.path.join(self.env["XDG_RUNTIME_DIR"], "wayland-zarno")
+        wait_until(lambda: os.path.exists(socket) or compositor.poll() is not None, self.desktop)
+        if compositor.poll() is not None:
+            raise RuntimeError(f"{self.desktop} ended with status {compositor.returncode}")
+        display, authority = wait_until(lambda: self._xwayland(compositor.pid), "XWayland")
+        self.env.update(WAYLAND_DISPLAY="wayland-zarno", DISPLAY=display,
+                        XDG_CURRENT_DESKTOP=env["XDG_CURRENT_DESKTOP"], XDG_SESSION_TYPE="wayland")
+        if authority:
+            self.env["XAUTHORITY"] = authority
+        if self.desktop == "kde":
+            self.env["KDE_FULL_SESSION"] = "true"
+        wait_until(self._display_answers, "XWayland to answer")
+        if self.desktop == "gnome":
+            wait_until(self._leave_overview, "GNOME Shell's overview to close")
+
+    @staticmethod
+    def _xwayland(group):
+        """The display and authority file of the XWayland that the compositor started."""
+        for entry in os.listdir("/proc"):
+            try:
+                with open(f"/proc/{entry}/stat") as stat:
+                    pgid = int(stat.read().rsplit(")", 1)[1].split()[2])
+                with open(f"/proc/{entry}/cmdline", "rb") as cmdline:
+                    argv = [a.decode() for a in cmdline.read().split(b"\0") if a]
+            except (OSError, ValueError, IndexError):
+                continue
+            if pgid == group and argv and os.path.basename(argv[0]) == "Xwayland":
+                display = next((a for a in argv[1:] if re.fullmatch(r":\d+", a)), None)
+                authority = argv[argv.index("-auth") + 1] if "-auth" in argv[:-1] else None
+                if display:
+                    return display, authority
+        return None
+
+    def _leave_overview(self):
+        shell = ["gdbus", "call", "--session", "--dest", "org.gnome.Shell", "--object-path",
+                 "/org/gnome/Shell", "--method"]
+        subprocess.run(shell + ["org.freedesktop.DBus.Properties.Set", "org.gnome.Shell",
+                                "OverviewActive", "<false>"], env=self.env, capture_output=True)
+        out = subprocess.run(shell + ["org.freedesktop.DBus.Properties.Get", "org.gnome.Shell",
+                                      "OverviewActive"], env=self.env, capture_output=True,
+                             text=True).stdout
+        return "false" in out
+
     def _start_window_manager(self):
         # Now and then a window manager fails to open a display that has just come up, says
         # so and exits: start it again then, once the display answers another client.
@@ -278,8 +356,9 @@ class XSession:
         return "window id" in out
 
     def _spawn(self, argv, env=None, **kwargs):
+        kwargs.setdefault("stdout", subprocess.DEVNULL)
+        kwargs.setdefault("stderr", subprocess.DEVNULL)
         process = subprocess.Popen(argv, env=env or self.env or None, start_new_session=True,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                    **kwargs)
         self.processes.append(process)
         return process
