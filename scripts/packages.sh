@@ -43,8 +43,11 @@ TEST_PACKAGES=(ninja-build xvfb openbox xdotool wmctrl x11-utils dbus-daemon lib
                autopkgtest)
 
 # What the GNOME and Plasma sessions of the tests need: their compositors (with XWayland,
-# above) and Plasma's own title bar. On the released Debians, 12 and 13 (DESKTOP_RELEASES).
-DESKTOP_TEST_PACKAGES=(gnome-shell kwin-wayland kwin-style-breeze)
+# above), Plasma's own title bar, and the desktop portal, from which Qt's GNOME-like title bar
+# takes the buttons that the desktop's settings show. On the released Debians, 12 and 13
+# (DESKTOP_RELEASES).
+DESKTOP_TEST_PACKAGES=(gnome-shell kwin-wayland kwin-style-breeze xdg-desktop-portal
+                       xdg-desktop-portal-gtk)
 DESKTOP_RELEASES=(12 13)
 
 # What the Windows build needs: the MinGW-w64 cross compiler, NSIS for the setup program, the

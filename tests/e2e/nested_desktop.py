@@ -59,12 +59,14 @@ class DesktopZarno(ZarnoProcess):
 
     def close_button(self):
         """The centre of the title bar's rightmost glyph, the close button's, in every title
-        bar here (GNOME's, Qt's own, Breeze)."""
+        bar here (GNOME's, Qt's own, Breeze): looked for in the bar's middle third, clear of
+        the rounded corners and the outline, which are dark against the desktop too."""
         x, y, w, h = self.outer()
         _, ch = self.client_size()
         bar = h - ch  # the title bar, and the bottom border if any
         image = self.screenshot().convert("L")
-        dark = [(i, j) for i in range(x + w - 1, x + w - 60, -1) for j in range(y, y + bar)
+        dark = [(i, j) for i in range(x + w - 4, x + w - 60, -1)
+                for j in range(y + bar // 3, y + 2 * bar // 3 + 1)
                 if image.getpixel((i, j)) < 110]
         if not dark:
             raise AssertionError(f"no close button in the title bar of {(x, y, w, h)}, "
@@ -88,11 +90,9 @@ class DesktopZarno(ZarnoProcess):
         self._outer_run(["xdotool", "click", "1"])
 
     def key(self, *keys):
-        # The compositor's window is the only one on Xvfb.
+        # The compositor's window on Xvfb: the one as large as its output.
         tree = self._outer_run(["xwininfo", "-root", "-children"])
-        compositor = re.search(r"^\s+(0x[0-9a-f]+) ", tree, re.MULTILINE).group(1)
+        compositor = re.search(rf"^\s+(0x[0-9a-f]+) .*\s{OUTPUT[0]}x{OUTPUT[1]}\+0\+0", tree,
+                               re.MULTILINE).group(1)
         self._outer_run(["xdotool", "windowfocus", "--sync", compositor])
         self._outer_run(["xdotool", "key", "--clearmodifiers", *keys])
-
-    def close_window(self):
-        self.click_screen(*self.close_button())

@@ -145,9 +145,9 @@ def gnome_title_bar_in_qt():
 class OnADesktop(test_e2e.ZarnoTestCase):
     """GNOME's or Plasma's compositor, the program on PLATFORM. Where the program can know its
     frame (the compositor's on X11, Qt's own on Wayland) the window measures 713 × 409; where
-    the compositor draws a frame of a size no Wayland client is told (KWin), the client area
-    is the layout's, 697 × 369, with no empty strip below or beside the panel. Either way no
-    control is cut. A game through the accessibility interface; the close routes end the
+    the compositor draws a frame of a size no Wayland client is told (KWin), or Qt's frame
+    counts invisible shadows in (its GNOME-like one), the client area is the layout's,
+    697 × 369, with no empty strip below or beside the panel. Either way no control is cut. A game through the accessibility interface; the close routes end the
     process with status 0."""
     environment_of = staticmethod(lambda: {"QT_QPA_PLATFORM": PLATFORM})
 
@@ -167,11 +167,13 @@ class OnADesktop(test_e2e.ZarnoTestCase):
         w.screenshot(os.path.join(test_e2e.ARTIFACTS, f"{name}-start.png"))
         _, _, width, height = w.outer()
         client = w.client_size()
-        if self.platform() == "wayland" and DESKTOP == "kde":
+        if self.platform() == "wayland" and (DESKTOP == "kde" or gnome_title_bar_in_qt()):
+            # KWin's frame, or Qt's GNOME-like one, whose margins count its invisible shadows in.
             self.assertEqual(client, LAYOUT)
             self.assertEqual(width, LAYOUT[0], "the frame's width")
-        else:
-            self.assertEqual((width, height), (713, 409), "the frame")
+        else:  # within KWin 6's outline, darker than the frame's face
+            self.assertTrue(abs(width - 713) <= 2 and abs(height - 409) <= 2,
+                            f"the frame {width} × {height}")
         self.assertTrue(client[0] >= LAYOUT[0] and client[1] >= LAYOUT[1], f"client {client}")
         cx, cy = Control(w.app[0]).extents[:2]
         for c in w.controls():
@@ -192,8 +194,14 @@ class OnADesktop(test_e2e.ZarnoTestCase):
         self.assert_ends_with_zero()
 
     def test_frame_close_button(self):
-        self.window.close_window()
-        self.assert_ends_with_zero()
+        w = self.window
+        button = w.close_button()
+        w.click_screen(*button)
+        status = w.wait_exit()
+        if status is None:
+            w.screenshot(os.path.join(test_e2e.ARTIFACTS, f"{DESKTOP}-{PLATFORM}-close.png"))
+        self.assertEqual(status, 0, f"the exit status after a click at {button} (None: still "
+                                    "running at the deadline)")
 
 
 class OnADesktopAsTheProgramChooses(OnADesktop):

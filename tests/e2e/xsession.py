@@ -263,51 +263,74 @@ class XSession:
             env.update(XDG_CURRENT_DESKTOP="KDE", KDE_FULL_SESSION="true")
             argv = [kwin, "--x11-display", self.env["DISPLAY"], "--socket", "wayland-zarno",
                     "--width", "1200", "--height", "800", "--xwayland"]
-        log = open(os.path.join(self.tmp.name, "compositor.log"), "w")
-        compositor = self._spawn(argv, env=env, stdout=log, stderr=subprocess.STDOUT)
-        log.close()
+        self.compositor_log = os.path.join(self.tmp.name, "compositor.log")
+        with open(self.compositor_log, "w") as log:
+            compositor = self._spawn(argv, env=env, stdout=log, stderr=subprocess.STDOUT)
         socket = os.path.join(self.env["XDG_RUNTIME_DIR"], "wayland-zarno")
         wait_until(lambda: os.path.exists(socket) or compositor.poll() is not None, self.desktop)
         if compositor.poll() is not None:
             raise RuntimeError(f"{self.desktop} ended with status {compositor.returncode}")
-        display, authority = wait_until(lambda: self._xwayland(compositor.pid), "XWayland")
+        # The compositor makes XWayland's sockets itself (the lowest is its clients'; mutter
+        # 48 makes a second for its own services), and may start XWayland only once a client
+        # comes.
+        displays = wait_until(lambda: self._x_displays_of(compositor.pid), "XWayland's socket")
+        display = f":{displays[0]}"
         self.env.update(WAYLAND_DISPLAY="wayland-zarno", DISPLAY=display,
                         XDG_CURRENT_DESKTOP=env["XDG_CURRENT_DESKTOP"], XDG_SESSION_TYPE="wayland")
-        if authority:
-            self.env["XAUTHORITY"] = authority
         if self.desktop == "kde":
             self.env["KDE_FULL_SESSION"] = "true"
-        wait_until(self._display_answers, "XWayland to answer")
+        wait_until(self._xwayland_answers, lambda: f"XWayland to answer on {display}: "
+                   f"{self._compositor_said()}")
         if self.desktop == "gnome":
-            wait_until(self._leave_overview, "GNOME Shell's overview to close")
+            # The overview opens once the shell has started (its start-up animation).
+            wait_until(lambda: self._overview("Get") == "true", "GNOME Shell's overview")
+            wait_until(self._close_overview, "GNOME Shell's overview to close")
 
     @staticmethod
-    def _xwayland(group):
-        """The display and authority file of the XWayland that the compositor started."""
-        for entry in os.listdir("/proc"):
+    def _x_displays_of(pid):
+        """The numbers of the X displays whose sockets process pid listens on, lowest first."""
+        inodes = set()
+        for fd in os.listdir(f"/proc/{pid}/fd"):
             try:
-                with open(f"/proc/{entry}/stat") as stat:
-                    pgid = int(stat.read().rsplit(")", 1)[1].split()[2])
-                with open(f"/proc/{entry}/cmdline", "rb") as cmdline:
-                    argv = [a.decode() for a in cmdline.read().split(b"\0") if a]
-            except (OSError, ValueError, IndexError):
+                target = os.readlink(f"/proc/{pid}/fd/{fd}")
+            except OSError:
                 continue
-            if pgid == group and argv and os.path.basename(argv[0]) == "Xwayland":
-                display = next((a for a in argv[1:] if re.fullmatch(r":\d+", a)), None)
-                authority = argv[argv.index("-auth") + 1] if "-auth" in argv[:-1] else None
-                if display:
-                    return display, authority
-        return None
+            if target.startswith("socket:["):
+                inodes.add(target[8:-1])
+        displays = set()
+        with open("/proc/net/unix") as table:
+            for line in table.read().splitlines()[1:]:
+                fields = line.split()
+                if len(fields) >= 8 and fields[6] in inodes:
+                    found = re.fullmatch(r"@?/tmp/\.X11-unix/X(\d+)", fields[7])
+                    if found:
+                        displays.add(int(found.group(1)))
+        return sorted(displays)
 
-    def _leave_overview(self):
-        shell = ["gdbus", "call", "--session", "--dest", "org.gnome.Shell", "--object-path",
-                 "/org/gnome/Shell", "--method"]
-        subprocess.run(shell + ["org.freedesktop.DBus.Properties.Set", "org.gnome.Shell",
-                                "OverviewActive", "<false>"], env=self.env, capture_output=True)
-        out = subprocess.run(shell + ["org.freedesktop.DBus.Properties.Get", "org.gnome.Shell",
-                                      "OverviewActive"], env=self.env, capture_output=True,
+    def _xwayland_answers(self):
+        """Whether XWayland answers, with the authority file that the compositor made for its
+        clients, where it made one (in the runtime folder)."""
+        runtime = self.env["XDG_RUNTIME_DIR"]
+        for name in sorted(os.listdir(runtime)):
+            if name.startswith((".mutter-Xwaylandauth.", "xauth_")):
+                self.env["XAUTHORITY"] = os.path.join(runtime, name)
+        return self._display_answers()
+
+    def _compositor_said(self):
+        with open(self.compositor_log, errors="replace") as log:
+            return log.read()[-1500:]
+
+    def _close_overview(self):
+        self._overview("Set", "<false>")
+        return self._overview("Get") == "false"
+
+    def _overview(self, method, *value):
+        out = subprocess.run(["gdbus", "call", "--session", "--dest", "org.gnome.Shell",
+                              "--object-path", "/org/gnome/Shell", "--method",
+                              "org.freedesktop.DBus.Properties." + method, "org.gnome.Shell",
+                              "OverviewActive", *value], env=self.env, capture_output=True,
                              text=True).stdout
-        return "false" in out
+        return re.sub(r"[^a-z]", "", out)
 
     def _start_window_manager(self):
         # Now and then a window manager fails to open a display that has just come up, says
