@@ -264,19 +264,51 @@ class XSession:
             argv = [kwin, "--x11-display", self.env["DISPLAY"], "--socket", "wayland-zarno",
                     "--width", "1200", "--height", "800", "--xwayland"]
         self.compositor_log = os.path.join(self.tmp.name, "compositor.log")
-        with open(self.compositor_log, "w") as log:
-            compositor = self._spawn(argv, env=env, stdout=log, stderr=subprocess.STDOUT)
+        # GNOME Shell 43 now and then hangs at start: the child it forks to start ibus-daemon
+        # runs some of the shell's own code before it starts the program, and waits there for
+        # a lock that another of the shell's threads held at the fork. Start it again then.
+        for attempt in range(3):
+            with open(self.compositor_log, "w") as log:
+                compositor = self._spawn(argv, env=env, stdout=log, stderr=subprocess.STDOUT)
+            try:
+                self._compositor_started(compositor, env["XDG_CURRENT_DESKTOP"])
+                return
+            except AssertionError as failure:
+                print(f"{self.desktop} did not start ({failure}); starting it again",
+                      file=sys.stderr)
+                self._end(compositor)
+                for name in self._xwayland_authorities():  # the next one makes its own
+                    os.remove(name)
+        raise RuntimeError(f"{self.desktop} did not start in three tries")
+
+    def _end(self, process):
+        for sig in (signal.SIGTERM, signal.SIGKILL):
+            try:
+                os.killpg(process.pid, sig)
+                process.wait(timeout=3)
+                break
+            except ProcessLookupError:
+                break
+            except subprocess.TimeoutExpired:
+                continue
+        self.processes.remove(process)
+
+    def _compositor_started(self, compositor, desktop_name):
+        """Waits until the compositor serves Wayland and XWayland clients (GNOME Shell with its
+        overview closed), and sets the session's environment for them."""
         socket = os.path.join(self.env["XDG_RUNTIME_DIR"], "wayland-zarno")
-        wait_until(lambda: os.path.exists(socket) or compositor.poll() is not None, self.desktop)
+        wait_until(lambda: compositor.poll() is not None or
+                   self._x_displays_of(compositor.pid) and os.path.exists(socket), self.desktop)
         if compositor.poll() is not None:
-            raise RuntimeError(f"{self.desktop} ended with status {compositor.returncode}")
+            raise RuntimeError(f"{self.desktop} ended with status {compositor.returncode}: "
+                               f"{self._compositor_said()}")
         # The compositor makes XWayland's sockets itself (the lowest is its clients'; mutter
         # 48 makes a second for its own services), and may start XWayland only once a client
         # comes.
         displays = wait_until(lambda: self._x_displays_of(compositor.pid), "XWayland's socket")
         display = f":{displays[0]}"
         self.env.update(WAYLAND_DISPLAY="wayland-zarno", DISPLAY=display,
-                        XDG_CURRENT_DESKTOP=env["XDG_CURRENT_DESKTOP"], XDG_SESSION_TYPE="wayland")
+                        XDG_CURRENT_DESKTOP=desktop_name, XDG_SESSION_TYPE="wayland")
         if self.desktop == "kde":
             self.env["KDE_FULL_SESSION"] = "true"
         wait_until(self._xwayland_answers, lambda: f"XWayland to answer on {display}: "
@@ -290,7 +322,11 @@ class XSession:
     def _x_displays_of(pid):
         """The numbers of the X displays whose sockets process pid listens on, lowest first."""
         inodes = set()
-        for fd in os.listdir(f"/proc/{pid}/fd"):
+        try:
+            fds = os.listdir(f"/proc/{pid}/fd")
+        except OSError:  # it has ended
+            return []
+        for fd in fds:
             try:
                 target = os.readlink(f"/proc/{pid}/fd/{fd}")
             except OSError:
@@ -310,11 +346,14 @@ class XSession:
     def _xwayland_answers(self):
         """Whether XWayland answers, with the authority file that the compositor made for its
         clients, where it made one (in the runtime folder)."""
-        runtime = self.env["XDG_RUNTIME_DIR"]
-        for name in sorted(os.listdir(runtime)):
-            if name.startswith((".mutter-Xwaylandauth.", "xauth_")):
-                self.env["XAUTHORITY"] = os.path.join(runtime, name)
+        for name in self._xwayland_authorities():
+            self.env["XAUTHORITY"] = name
         return self._display_answers()
+
+    def _xwayland_authorities(self):
+        runtime = self.env["XDG_RUNTIME_DIR"]
+        return [os.path.join(runtime, name) for name in os.listdir(runtime)
+                if name.startswith((".mutter-Xwaylandauth.", "xauth_"))]
 
     def _compositor_said(self):
         with open(self.compositor_log, errors="replace") as log:
@@ -325,8 +364,8 @@ class XSession:
         return self._overview("Get") == "false"
 
     def _overview(self, method, *value):
-        out = subprocess.run(["gdbus", "call", "--session", "--dest", "org.gnome.Shell",
-                              "--object-path", "/org/gnome/Shell", "--method",
+        out = subprocess.run(["gdbus", "call", "--session", "--timeout", "10", "--dest",
+                              "org.gnome.Shell", "--object-path", "/org/gnome/Shell", "--method",
                               "org.freedesktop.DBus.Properties." + method, "org.gnome.Shell",
                               "OverviewActive", *value], env=self.env, capture_output=True,
                              text=True).stdout
@@ -370,8 +409,12 @@ class XSession:
             env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
 
     def _display_answers(self):
-        return subprocess.run(["xprop", "-root", "_NET_SUPPORTED"], env=self.env,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
+        try:  # an X server that takes the connection and never answers answers no
+            return subprocess.run(["xprop", "-root", "_NET_SUPPORTED"], env=self.env,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                  timeout=10).returncode == 0
+        except subprocess.TimeoutExpired:
+            return False
 
     def _window_manager_running(self):
         out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
