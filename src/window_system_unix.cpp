@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QString>
 #include <QStringList>
