@@ -29,9 +29,9 @@ bool OnGnome()
 // plug-ins of the Qt in use, or where QT_PLUGIN_PATH points.
 bool HasGnomeTitleBar()
 {
-    QStringList folders = QString::fromLocal8Bit(qgetenv("QT_PLUGIN_PATH"))
-                              .split(QDir::listSeparator(), Qt::SkipEmptyParts);
-    folders.append(QLibraryInfo::path(QLibraryInfo::PluginsPath));
+    const QStringList folders = QString::fromLocal8Bit(qgetenv("QT_PLUGIN_PATH"))
+                                    .split(QDir::listSeparator(), Qt::SkipEmptyParts) +
+                                QStringList{QLibraryInfo::path(QLibraryInfo::PluginsPath)};
     for (const QString &folder : folders) {
         const QDir decorations(folder + QStringLiteral("/wayland-decoration-client"));
         if (!decorations.entryList({QStringLiteral("*adwaita*")}, QDir::Files).isEmpty())
