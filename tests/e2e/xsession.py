@@ -282,16 +282,26 @@ class XSession:
         raise RuntimeError(f"{self.desktop} did not start in three tries")
 
     def _end(self, process):
+        self._end_group(process)
+        try:
+            os.killpg(process.pid, signal.SIGKILL)  # what it started, in its group
+        except ProcessLookupError:
+            pass
+        self.processes.remove(process)
+
+    @staticmethod
+    def _end_group(process):
+        """Asks the process's group to end, then makes it."""
         for sig in (signal.SIGTERM, signal.SIGKILL):
             try:
                 os.killpg(process.pid, sig)
-                process.wait(timeout=3)
-                break
             except ProcessLookupError:
+                break
+            try:
+                process.wait(timeout=3)
                 break
             except subprocess.TimeoutExpired:
                 continue
-        self.processes.remove(process)
 
     def _compositor_started(self, compositor, desktop_name):
         """Waits until the compositor serves Wayland and XWayland clients (GNOME Shell with its
@@ -436,16 +446,7 @@ class XSession:
     def stop(self):
         """Ends every process group this session started, newest first."""
         for process in reversed(self.processes):
-            for sig in (signal.SIGTERM, signal.SIGKILL):
-                try:
-                    os.killpg(process.pid, sig)
-                except ProcessLookupError:
-                    break
-                try:
-                    process.wait(timeout=3)
-                    break
-                except subprocess.TimeoutExpired:
-                    continue
+            self._end_group(process)
         # The launchers' children share their groups; none may be left behind.
         for process in self.processes:
             try:
