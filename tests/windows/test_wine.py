@@ -25,7 +25,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 from test_e2e import BUTTON, PLACE, TABLE, contrast, ink, text_order  # noqa: E402
 from wine_session import WineSession  # noqa: E402
-from xsession import wait_until  # noqa: E402
+from xsession import DEADLINE, wait_until  # noqa: E402
 
 EXE = ARTIFACTS = None
 DESKTOP = (1600, 1000)  # Wine's virtual desktop
@@ -119,7 +119,9 @@ class WineZarno:
         with open(log_path, "w") as log:
             self.process = subprocess.Popen(["wine", EXE], env=session.env,
                                             stdout=log, stderr=subprocess.STDOUT)
-        wait_until(self._desktop_window, "Wine's desktop")
+        # Wine's first start in a prefix, beside another Wine test on two busy cores, has taken
+        # longer than a minute.
+        wait_until(self._desktop_window, "Wine's desktop", timeout=3 * DEADLINE)
 
     def _desktop_window(self):
         found = subprocess.run(["xdotool", "search", "--name", "^Default - Wine desktop$"],
