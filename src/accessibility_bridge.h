@@ -12,3 +12,7 @@
 /// Keeps any other toolkit's accessibility bridge out of the process; call before the
 /// application object is made.
 void KeepOneAccessibilityBridge();
+
+/// Where the bridge comes up only after the window has become active, tells it of the active
+/// window and its focus, which it missed; call once the application object is made.
+void TellALateBridgeOfTheActiveWindow();

@@ -7,3 +7,9 @@ void KeepOneAccessibilityBridge()
 {
     // On Windows, Qt's UI Automation provider is the only one: no theme plug-in brings another.
 }
+
+void TellALateBridgeOfTheActiveWindow()
+{
+    // A Windows screen reader learns of the foreground window and its focus from the system,
+    // and Qt's provider comes up when it is first asked: nothing is missed.
+}

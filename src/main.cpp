@@ -18,6 +18,7 @@ int main(int argc, char *argv[])
     BeginDisplayCheck();
     QApplication application(qtArgc, argv);
     EndDisplayCheck();
+    TellALateBridgeOfTheActiveWindow();
     QGuiApplication::setDesktopFileName(QStringLiteral(ZARNO_APP_ID));
     {
         TForm1 Form1;

@@ -9,14 +9,16 @@ screenshot and the log to ARTIFACT_DIR, and ends every process it started."""
 
 import os
 import re
+import signal
 import subprocess
+import time
 import sys
 import unittest
 
 import pyatspi
 
 from xsession import DEADLINE, run_suite, wait_until
-from zarno_window import BUTTON
+from zarno_window import BUTTON, ZarnoWindow
 
 BINARY = None
 ARTIFACTS = None
@@ -359,12 +361,8 @@ class Playing(ZarnoTestCase):
 
     def change_frame_and_wait_for_the_fit(self):
         w = self.window
-        decorated, decorated_client = w.frame_extents(), w.client()
-        w.key("super+u")
-        self.wait(lambda: w.frame_extents() != decorated, "the frame to change")
-        self.wait(lambda: w.frame() == (200, 133, 713, 409),
-                  lambda: f"the fit to the new frame {w.frame_extents()}: the frame is at "
-                          f"{w.frame()}, the client at {w.client()}")
+        decorated_client = w.client()
+        w.change_frame()
         self.assertNotEqual(w.client(), decorated_client)  # the client grew into the frame
 
     def test_resize_moves_nothing(self):
@@ -567,19 +565,31 @@ class UnderGnomeSessionVariables(ZarnoTestCase):
                          [("zarno", "Qt")])
 
 
-class ScreenReader(ZarnoTestCase):
-    """The game played by keyboard alone with Orca running: what it says at each step."""
+class _WithScreenReader(ZarnoTestCase):
+    """Orca started before the program, and ended after it, its debug output kept."""
+    orca_log = "orca-debug.log"
 
     def setUp(self):
         from screen_reader import ScreenReader as Orca
         self.orca = Orca(SESSION)
+        try:
+            self.start_program()
+        except BaseException:
+            self.orca.stop(os.path.join(ARTIFACTS, self.orca_log))
+            raise
+
+    def start_program(self):
         super().setUp()
 
     def tearDown(self):
         try:
             super().tearDown()
         finally:
-            self.orca.stop(os.path.join(ARTIFACTS, "orca-debug.log"))
+            self.orca.stop(os.path.join(ARTIFACTS, self.orca_log))
+
+
+class ScreenReader(_WithScreenReader):
+    """The game played by keyboard alone with Orca running: what it says at each step."""
 
     def test_game_by_keyboard_is_spoken(self):
         w, orca = self.window, self.orca
@@ -626,6 +636,63 @@ class ScreenReader(ZarnoTestCase):
         w.key("Tab")
         at = orca.wait_said(at, "Zahlen ziehen", BUTTON)
         orca.wait_said(at - 1, "Gewinnzahlen: " + draw)
+
+
+# How long Qt waits for the accessibility bus's answer before it gives up on it.
+QT_DBUS_TIMEOUT = 25
+
+
+class _WindowActiveBeforeItsBridge(ZarnoWindow):
+    """The program started while the session's accessibility bus launcher is stopped, so that
+    Qt's bridge waits for the bus's address until the window is active; the launcher goes on
+    once the program has taken the activation."""
+
+    def __init__(self, session, binary, log_path):
+        self.launcher = session.accessibility_bus.pid
+        os.kill(self.launcher, signal.SIGSTOP)
+        self.stopped = time.monotonic()
+        try:
+            # Unless accessibility is always on, Qt asks the launcher two more questions and
+            # waits for their answers before the window comes; with it, it asks only for the
+            # address, and goes on without it.
+            super().__init__(session, binary, log_path,
+                             environment={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+        finally:
+            os.kill(self.launcher, signal.SIGCONT)
+
+    def _start(self):
+        try:
+            self.window = wait_until(self._find_window, "the window to be mapped")
+            # The X server tells the program of its activation before each change of frame;
+            # a second fit comes from a later turn of its event loop than the first.
+            self.change_frame()
+            self.change_frame()
+        finally:
+            os.kill(self.launcher, signal.SIGCONT)
+        held = time.monotonic() - self.stopped
+        if held >= QT_DBUS_TIMEOUT:
+            raise unittest.SkipTest(f"the window took {held:.0f} s, longer than Qt waits for "
+                                    "the bus's answer: the bridge gave up, and nothing is late")
+        super()._start()
+
+
+class ScreenReaderBeforeTheBridge(_WithScreenReader):
+    """Qt's accessibility bridge comes up once the accessibility bus has answered, and sends
+    nothing before that; on a busy machine the window may be active by then. The screen reader
+    still hears the window and where the focus is."""
+    orca_log = "orca-late-bridge-debug.log"
+
+    def start_program(self):
+        log = os.path.join(ARTIFACTS, self.id().split(".", 1)[1] + ".stderr.log")
+        self.window = _WindowActiveBeforeItsBridge(SESSION, BINARY, log)
+
+    def test_window_and_focus_are_said(self):
+        w, orca = self.window, self.orca
+        at = orca.wait_said(0, r"^Zarno\b")  # "Zarno frame." (Orca 43, 48), "Zarno" (later)
+        at = orca.wait_said(at, r"^1\b", "check box", "not checked")
+        orca.wait_focus_handled("check box", "1")
+        w.key("Right")
+        orca.wait_said(at, r"^2\b", "check box", "not checked")
 
 
 class Closing(ZarnoTestCase):

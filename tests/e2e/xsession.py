@@ -163,7 +163,8 @@ class XSession:
         self._spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
                      "--address=unix:path=" + bus])
         wait_until(lambda: os.path.exists(bus), "the session bus")
-        self._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        self.accessibility_bus = self._spawn(["/usr/libexec/at-spi-bus-launcher",
+                                              "--launch-immediately"])
         wait_until(self._accessibility_enabled, "the accessibility bus")
 
         if self.desktop == "weston":
