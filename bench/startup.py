@@ -30,8 +30,8 @@ GOAL_RATIO = 1.05
 
 def start_xvfb():
     read_end, write_end = os.pipe()
-    # -noreset: between two runs the server has no client, and the reset it would make then
-    # closes the next run's connection if that came first (seen on two busy cores).
+    # -noreset: between two runs the server has no client, and while it resets then it
+    # refuses connections (on two busy cores, 3 to 27 in 100 of a run of them).
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
                              "-noreset", "-screen", "0", "1280x1024x24"], pass_fds=(write_end,),
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,

@@ -99,6 +99,9 @@ focus-animation=none
 # XWayland has nowhere to listen.
 X_SOCKET_FOLDER = "/tmp/.X11-unix"
 
+# What GNOME Shell logs once it has started, its start-up animation done (43 and 48 alike).
+STARTED_SHELL = "GNOME Shell started at"
+
 
 def _make_x_socket_folder():
     """Makes the X socket folder when it is missing, as the system would: sticky and writable
@@ -181,7 +184,10 @@ class XSession:
 
     def _start_xvfb(self):
         read_end, write_end = os.pipe()
-        self._spawn(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
+        # -noreset: a server that resets once its last client has gone refuses connections
+        # while it does (on two busy cores, 3 to 27 in 100 of a run of them), and a session
+        # with no window manager (Wine's) has no client between two programs.
+        self._spawn(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset",
                      "-screen", "0", f"{self.width}x{self.height}x24"], pass_fds=(write_end,))
         os.close(write_end)
         with os.fdopen(read_end) as display_pipe:
@@ -325,7 +331,12 @@ class XSession:
         wait_until(self._xwayland_answers, lambda: f"XWayland to answer on {display}: "
                    f"{self._compositor_said()}")
         if self.desktop == "gnome":
-            # The overview opens once the shell has started (its start-up animation).
+            # The shell takes keys and clicks once its start-up animation, which ends in the
+            # overview, is done. Under load GNOME Shell 48 was seen never to get there (its
+            # overview closed before it had), taking no input for good: such a start fails
+            # here, and the shell is started again.
+            wait_until(lambda: STARTED_SHELL in self._compositor_said(whole=True),
+                       lambda: f"GNOME Shell to start: {self._compositor_said()}")
             wait_until(lambda: self._overview("Get") == "true", "GNOME Shell's overview")
             wait_until(self._close_overview, "GNOME Shell's overview to close")
 
@@ -366,9 +377,10 @@ class XSession:
         return [os.path.join(runtime, name) for name in os.listdir(runtime)
                 if name.startswith((".mutter-Xwaylandauth.", "xauth_"))]
 
-    def _compositor_said(self):
+    def _compositor_said(self, whole=False):
         with open(self.compositor_log, errors="replace") as log:
-            return log.read()[-1500:]
+            said = log.read()
+        return said if whole else said[-1500:]
 
     def _close_overview(self):
         self._overview("Set", "<false>")
