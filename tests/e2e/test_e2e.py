@@ -643,12 +643,15 @@ QT_DBUS_TIMEOUT = 25
 
 
 class _WindowActiveBeforeItsBridge(ZarnoWindow):
-    """The program started while the session's accessibility bus launcher is stopped, so that
-    Qt's bridge waits for the bus's address until the window is active; the launcher goes on
-    once the program has taken the activation."""
+    """The program started while the session's accessibility bus launcher is stopped, and the
+    bus's address taken off the X root window (where Qt 6.8 reads it too), so that Qt's bridge
+    waits for the launcher's answer; the launcher goes on once the window shows that it is
+    active, its focus ring drawn around box 1."""
 
     def __init__(self, session, binary, log_path):
         self.launcher = session.accessibility_bus.pid
+        self.address = re.search(r'"(.*)"', session.run(["xprop", "-root", "AT_SPI_BUS"]))
+        session.run(["xprop", "-root", "-remove", "AT_SPI_BUS"])
         os.kill(self.launcher, signal.SIGSTOP)
         self.stopped = time.monotonic()
         try:
@@ -658,17 +661,42 @@ class _WindowActiveBeforeItsBridge(ZarnoWindow):
             super().__init__(session, binary, log_path,
                              environment={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
         finally:
-            os.kill(self.launcher, signal.SIGCONT)
+            self._go_on()
+
+    def _go_on(self):
+        os.kill(self.launcher, signal.SIGCONT)
+        if self.address:
+            self.session.run(["xprop", "-root", "-f", "AT_SPI_BUS", "8s", "-set",
+                              "AT_SPI_BUS", self.address.group(1)])
+            self.address = None
+
+    def _ring_drawn(self):
+        """Whether the focus ring shows around box 1: pixels of a four-pixel band around the
+        box that stand out by 3 : 1 from the band's own colour, as many as a two-pixel ring
+        inside the box would hold (Visibility's measure)."""
+        from PIL import ImageGrab
+        x, y, w, h = PLACE[("check box", "1")]
+        left, top = self.to_screen(x - 4, y - 4)
+        right, bottom = self.to_screen(x + w + 4, y + h + 4)
+        inner_left, inner_top = self.to_screen(x, y)
+        inner_right, inner_bottom = self.to_screen(x + w, y + h)
+        shot = ImageGrab.grab(bbox=(left, top, right, bottom),
+                              xdisplay=self.session.env["DISPLAY"]).convert("RGB")
+        band = [shot.getpixel((i - left, j - top))
+                for j in range(top, bottom) for i in range(left, right)
+                if not (inner_left <= i < inner_right and inner_top <= j < inner_bottom)]
+        background = max(set(band), key=band.count)
+        return sum(contrast(p, background) >= 3.0 for p in band) >= w * h - (w - 4) * (h - 4)
 
     def _start(self):
         try:
             self.window = wait_until(self._find_window, "the window to be mapped")
-            # The X server tells the program of its activation before each change of frame;
-            # a second fit comes from a later turn of its event loop than the first.
-            self.change_frame()
-            self.change_frame()
+            wait_until(self._ring_drawn, "the window active, its focus ring drawn on box 1")
+            if self.applications():
+                raise AssertionError("the program came onto the accessibility bus before its "
+                                     "bus answered it: nothing is late")
         finally:
-            os.kill(self.launcher, signal.SIGCONT)
+            self._go_on()
         held = time.monotonic() - self.stopped
         if held >= QT_DBUS_TIMEOUT:
             raise unittest.SkipTest(f"the window took {held:.0f} s, longer than Qt waits for "
