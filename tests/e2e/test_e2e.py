@@ -361,8 +361,12 @@ class Playing(ZarnoTestCase):
 
     def change_frame_and_wait_for_the_fit(self):
         w = self.window
-        decorated_client = w.client()
-        w.change_frame()
+        decorated, decorated_client = w.frame_extents(), w.client()
+        w.key("super+u")
+        self.wait(lambda: w.frame_extents() != decorated, "the frame to change")
+        self.wait(lambda: w.frame() == (200, 133, 713, 409),
+                  lambda: f"the fit to the new frame {w.frame_extents()}: the frame is at "
+                          f"{w.frame()}, the client at {w.client()}")
         self.assertNotEqual(w.client(), decorated_client)  # the client grew into the frame
 
     def test_resize_moves_nothing(self):
@@ -649,7 +653,7 @@ class _WindowActiveBeforeItsBridge(ZarnoWindow):
     active, its focus ring drawn around box 1."""
 
     def __init__(self, session, binary, log_path):
-        self.launcher = session.accessibility_bus.pid
+        self.launcher = session.accessibility_launcher.pid
         self.address = re.search(r'"(.*)"', session.run(["xprop", "-root", "AT_SPI_BUS"]))
         session.run(["xprop", "-root", "-remove", "AT_SPI_BUS"])
         os.kill(self.launcher, signal.SIGSTOP)

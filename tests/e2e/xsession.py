@@ -166,8 +166,8 @@ class XSession:
         self._spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
                      "--address=unix:path=" + bus])
         wait_until(lambda: os.path.exists(bus), "the session bus")
-        self.accessibility_bus = self._spawn(["/usr/libexec/at-spi-bus-launcher",
-                                              "--launch-immediately"])
+        self.accessibility_launcher = self._spawn(["/usr/libexec/at-spi-bus-launcher",
+                                                   "--launch-immediately"])
         wait_until(self._accessibility_enabled, "the accessibility bus")
 
         if self.desktop == "weston":
@@ -332,9 +332,8 @@ class XSession:
                    f"{self._compositor_said()}")
         if self.desktop == "gnome":
             # The shell takes keys and clicks once its start-up animation, which ends in the
-            # overview, is done. Under load GNOME Shell 48 was seen never to get there (its
-            # overview closed before it had), taking no input for good: such a start fails
-            # here, and the shell is started again.
+            # overview, is done. Under load GNOME Shell 48 was seen never to get there, taking
+            # no input for good: such a start fails here, and the shell is started again.
             wait_until(lambda: STARTED_SHELL in self._compositor_said(whole=True),
                        lambda: f"GNOME Shell to start: {self._compositor_said()}")
             wait_until(lambda: self._overview("Get") == "true", "GNOME Shell's overview")

@@ -344,17 +344,6 @@ class ZarnoWindow(ZarnoProcess):
         finally:
             xlib.XCloseDisplay(display)
 
-    def change_frame(self):
-        """Takes the window's decorations off, or puts them back, with the key the session's
-        openbox binds for that, and waits until the program has fitted the window to the new
-        frame: it has then handled what the X server told it before the change."""
-        before = self.frame_extents()
-        self.key("super+u")
-        wait_until(lambda: self.frame_extents() != before, "the frame to change")
-        wait_until(lambda: self.frame() == (200, 133, 713, 409),
-                   lambda: f"the fit to the new frame {self.frame_extents()}: the frame is at "
-                           f"{self.frame()}, the client at {self.client()}")
-
     def to_screen(self, x, y):
         """A point of Panel3 (the control table's coordinates) on the screen."""
         cx, cy, _, _ = self.client()
