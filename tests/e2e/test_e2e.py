@@ -87,9 +87,13 @@ class ZarnoTestCase(unittest.TestCase):
 
     def setUp(self):
         from zarno_window import ZarnoWindow
-        log = os.path.join(ARTIFACTS, self.id().split(".", 1)[1] + ".stderr.log")
-        self.window = ZarnoWindow(SESSION, BINARY, log, self.scale, self.environment)
+        self.window = ZarnoWindow(SESSION, BINARY, self.program_log(), self.scale,
+                                  self.environment)
         self.window.activate()
+
+    def program_log(self):
+        """Where the program's standard error is kept for this test."""
+        return os.path.join(ARTIFACTS, self.id().split(".", 1)[1] + ".stderr.log")
 
     def tearDown(self):
         self.window.kill()
@@ -715,8 +719,7 @@ class ScreenReaderBeforeTheBridge(_WithScreenReader):
     orca_log = "orca-late-bridge-debug.log"
 
     def start_program(self):
-        log = os.path.join(ARTIFACTS, self.id().split(".", 1)[1] + ".stderr.log")
-        self.window = _WindowActiveBeforeItsBridge(SESSION, BINARY, log)
+        self.window = _WindowActiveBeforeItsBridge(SESSION, BINARY, self.program_log())
 
     def test_window_and_focus_are_said(self):
         w, orca = self.window, self.orca
