@@ -4,8 +4,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Builds Zarno's start-up harness and micro-benchmarks and runs them (docs/performance.md).
+#
+#   scripts/bench.sh         the desktop program
+#   scripts/bench.sh --web   the page in the browser (scripts/web.sh --bench)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ "${1:-}" = --web ]; then
+    exec bash scripts/web.sh --bench
+fi
 . scripts/packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" xvfb python3 libbenchmark-dev
 

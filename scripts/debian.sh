@@ -9,8 +9,10 @@
 # Each run enters the tree as it was made (the changes of a run go to a layer that is thrown away
 # afterwards), in a mount namespace of its own with its own /proc, /dev, /run and an empty /tmp,
 # copies the sources in and runs `scripts/test.sh` there with the release's options
-# (packages.sh). What the suite leaves (logs, screenshots) is copied out into
-# build-debian-RELEASE/.
+# (packages.sh). The cache of what is built once per machine is the run's own cache, so that what
+# is built there once (the browser build's Qt) is kept. What the suite leaves (logs, screenshots)
+# is copied out into build-debian-RELEASE/; the browser build (build-web/), whole, into the
+# sources' build-web/.
 #
 #   scripts/debian.sh RELEASE             exits non-zero when the suite fails there
 #   scripts/debian.sh RELEASE COMMAND...  runs COMMAND there instead, in the sources' folder
@@ -76,11 +78,14 @@ main=$(mirror_of "^$host\$" | head -n 1)
 security=$(mirror_of "^$host-security\$" | head -n 1)
 [ -n "$main" ] || { echo "no Debian mirror in this machine's apt sources" >&2; exit 1; }
 
+# One tree at a time is made: a second job that needs the same tree waits for the first.
+mkdir -p "$cache"
+exec 7>"$tree.lock"
+flock 7
 if [ ! -f "$tree/.complete" ]; then
     # Made under a name of its own, renamed when complete: a stopped run leaves no tree that
     # looks finished.
     rm -rf "$tree" "$tree.part"
-    mkdir -p "$cache"
     echo "Making a $RELEASE_NAME tree from $main into $tree"
     start=$SECONDS
     sources=()
@@ -96,6 +101,7 @@ if [ ! -f "$tree/.complete" ]; then
     mv "$tree.part" "$tree"
     echo "$RELEASE_NAME tree made in $((SECONDS - start)) s"
 fi
+exec 7>&-
 if [ "${command[*]}" = --make-tree ]; then
     echo "$RELEASE_NAME tree: $tree"
     exit 0
@@ -122,12 +128,12 @@ fi
     tar -C "$repo" -cf - "${brought[@]}" | tar -C "$run/upper/src/zarno" -xf -
 
 # Inside the namespace: the tree with the run's layer on top, the kernel's file systems and
-# an empty /tmp, as on a new machine, and a fresh /run; the host's name servers.
+# an empty /tmp, as on a new machine, and a fresh /run; the host's name servers; the cache.
 echo "== $RELEASE_NAME: ${command[*]} in $tree"
 status=0 start=$SECONDS
 unshare --mount --pid --fork --propagation private sh -ec '
-    tree=$1 run=$2
-    shift 2
+    tree=$1 run=$2 cache=$3
+    shift 3
     root=$run/root
     mount -t overlay overlay -o "lowerdir=$tree,upperdir=$run/upper,workdir=$run/work" "$root"
     mount -t proc proc "$root/proc"
@@ -150,14 +156,16 @@ unshare --mount --pid --fork --propagation private sh -ec '
     mkdir -p "$root/run/lock" "$root/run/user"
     chmod 1777 "$root/run/lock"
     cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+    mkdir -p "$root/root/.cache/zarno"
+    mount --bind "$cache" "$root/root/.cache/zarno"
     exec chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
         CI="${CI:-}" PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         sh -c "cd /src/zarno && exec \"\$@\"" sh "$@"
-' sh "$tree" "$run" "${command[@]}" || status=$?
+' sh "$tree" "$run" "$cache" "${command[@]}" || status=$?
 
 # What the run left for a reader: the logs and pictures of every build's tests (build-windows:
 # those of the tests of what was brought).
-for build in test asan windows; do
+for build in test asan windows wasm; do
     [ -d "$run/upper/src/zarno/build-$build" ] || continue
     rm -rf "$out/build-$build"
     (cd "$run/upper/src/zarno/build-$build" &&
@@ -165,6 +173,10 @@ for build in test asan windows; do
             -type f -print0 | tar --null -T - -cf - 2>/dev/null) |
         (mkdir -p "$out/build-$build" && tar -C "$out/build-$build" -xf -)
 done
+if [ -d "$run/upper/src/zarno/build-web" ]; then
+    rm -rf "$repo/build-web"
+    cp -a "$run/upper/src/zarno/build-web" "$repo/build-web"
+fi
 verdict=passed
 [ "$status" -eq 0 ] || verdict="failed ($status)"
 echo "$RELEASE_NAME: ${command[*]} $verdict" \

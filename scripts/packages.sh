@@ -22,8 +22,42 @@ ensure_packages() {
     [ "$(id -u)" -ne 0 ] && sudo=(sudo)
     echo "Installing: ${missing[*]}"
     "${sudo[@]}" apt-get update -qq
+    # A package's set-up (KWin's screen locker) asks systemd to unlock sessions, and says that it
+    # cannot where systemd does not run, as in a container or a tree: harmless, and left unsaid.
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y -qq --no-install-recommends "${missing[@]}"
+        apt-get install -y -qq --no-install-recommends "${missing[@]}" \
+        2> >(grep -v -e '^Failed to connect to bus: Host is down$' \
+                      -e '^System has not been booted with systemd as init system' >&2)
+}
+
+# Fetches Debian's source of PACKAGE at VERSION into the folder DIR, through a private apt set-up:
+# the machine's own sources (one-line or deb822) as deb-src, and lists of its own, so that
+# nothing of the machine's apt configuration changes.
+fetch_debian_source() { # PACKAGE VERSION DIR
+    local dir=$3 f
+    mkdir -p "$dir/apt/lists/partial" "$dir/apt/sources"
+    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [ -f "$f" ] && sed -n 's/^deb /deb-src /p' "$f"
+    done >"$dir/apt/sources/debian.list"
+    for f in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$f" ] && sed 's/^Types:.*/Types: deb-src/' "$f" >"$dir/apt/sources/$(basename "$f")"
+    done
+    local apt=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$dir/apt/sources"
+               -o "Dir::State::Lists=$dir/apt/lists" -o Debug::NoLocking=1)
+    echo "Fetching Debian's $1 $2 source"
+    apt-get "${apt[@]}" update -qq
+    (cd "$dir" && apt-get "${apt[@]}" source --only-source -qq "$1=$2")
+}
+
+# Prints the folder of Debian's qt6-base source at VERSION in the folder WORK: fetched there,
+# unless a build that was stopped left it, which then goes on with it.
+qt_source() { # VERSION WORK
+    if [ ! -f "$2/.fetched" ]; then
+        rm -rf "$2"
+        fetch_debian_source qt6-base "$1" "$2" >&2
+        touch "$2/.fetched"
+    fi
+    find "$2" -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1
 }
 
 # What building and running the program needs.
@@ -64,6 +98,17 @@ WINDOWS_TEST_PACKAGES=(wine wine64 fonts-wine xvfb xdotool x11-utils python3 pyt
 # reads another process's controls (Debian 12's Wine 8 sees only the window), in an X session.
 UIA_TEST_PACKAGES=(wine wine64 fonts-wine xvfb xdotool x11-utils python3 python3-pil)
 
+# What the browser build needs (scripts/web.sh): Debian 13's emscripten, and its Qt as the host
+# Qt (moc, rcc, uic) for the Qt it builds once per machine from Debian's own qt6-base source; the
+# layout's font, which the page carries. Only in the Debian 13 tree: Debian 12's emscripten is
+# too old for Qt 6.8.
+WEB_BUILD_PACKAGES=(emscripten cmake ninja-build qt6-base-dev qt6-base-dev-tools dpkg-dev xz-utils
+                    fonts-liberation2 brotli)
+
+# What the browser tests need: Chromium, headless, driven through its DevTools protocol by a
+# client of the suite's own (Python's standard library), and the pictures read with PIL.
+WEB_TEST_PACKAGES=(chromium python3 python3-pil)
+
 # What making a tree of another release needs (scripts/debian.sh).
 TREE_PACKAGES=(mmdebstrap debian-archive-keyring)
 
@@ -79,13 +124,15 @@ TREE_RELEASES=(13 testing)
 debian_release() { # RELEASE: sets the RELEASE_ variables; fails for a release it does not know
     RELEASE=$1
     RELEASE_TREE_PACKAGES=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}")
-    RELEASE_SUITE_OPTIONS=(--no-windows --no-sanitizers --no-trees)
+    # The browser build runs once, from the machine's own run.
+    RELEASE_SUITE_OPTIONS=(--no-windows --no-sanitizers --no-trees --no-web)
     case "$1" in
     13)
         RELEASE_NAME="Debian 13" RELEASE_SUITE=trixie RELEASE_FROZEN=false RELEASE_SECURITY=true
         RELEASE_SUITES=(trixie trixie-updates)
-        # The UI Automation test of zarno.exe runs only there.
-        RELEASE_TREE_PACKAGES+=("${UIA_TEST_PACKAGES[@]}" "${DESKTOP_TEST_PACKAGES[@]}")
+        # The UI Automation test of zarno.exe and the browser build run only there.
+        RELEASE_TREE_PACKAGES+=("${UIA_TEST_PACKAGES[@]}" "${DESKTOP_TEST_PACKAGES[@]}"
+                                "${WEB_BUILD_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}")
         ;;
     testing)
         RELEASE_NAME="Debian testing" RELEASE_SUITE=testing RELEASE_FROZEN=true

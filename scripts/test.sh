@@ -8,7 +8,8 @@
 # release, in a clean tree of that release (scripts/debian.sh: Debian 13 and testing); then
 # zarno.exe and its tests, built for Windows and run under Wine (read through UI Automation
 # under Debian 13's Wine, in the Debian 13 tree). The Windows build needs Debian 12: elsewhere
-# it is left out.
+# it is left out. Then the browser build and its tests in headless Chromium, with Debian 13's
+# emscripten (in the Debian 13 tree on Debian 12).
 #
 #   scripts/test.sh                  as on an idle machine
 #   scripts/test.sh --under-load     the same while a CPU hog (stress-ng) keeps every core busy,
@@ -18,11 +19,12 @@
 #   scripts/test.sh --no-sanitizers  without the sanitizer build
 #   scripts/test.sh --no-desktops    without the GNOME and Plasma sessions (which run on Debian
 #                                    12 and 13 only)
+#   scripts/test.sh --no-web         without the browser build
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
 
-under_load=false windows=true sanitizers=true trees=() desktops=false
+under_load=false windows=true sanitizers=true trees=() desktops=false web=true
 for release in "${DESKTOP_RELEASES[@]}"; do
     [ "$release" != "$DEBIAN_RELEASE" ] || desktops=true
 done
@@ -36,9 +38,10 @@ for option in "$@"; do
     --no-trees) trees=() ;;
     --no-sanitizers) sanitizers=false ;;
     --no-desktops) desktops=false ;;
+    --no-web) web=false ;;
     *)
         echo "usage: $0 [--under-load] [--no-windows] [--no-trees] [--no-sanitizers]" \
-            "[--no-desktops]" >&2
+            "[--no-desktops] [--no-web]" >&2
         exit 2
         ;;
     esac
@@ -51,11 +54,17 @@ debian13=false
 for release in "${trees[@]}"; do
     [ "$release" = 13 ] && debian13=true
 done
+# The browser build needs Debian 13's emscripten: the machine's own from 13 on, else the tree's.
+if $web && [ "$DEBIAN_RELEASE" = 12 ] && ! $debian13; then
+    echo "the browser build: left out with the Debian 13 tree (--no-trees)"
+    web=false
+fi
 
 # Every package of the run at once: the jobs started below install nothing while they run.
 packages=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}")
 $windows && packages+=("${WINDOWS_BUILD_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}")
 $desktops && packages+=("${DESKTOP_TEST_PACKAGES[@]}")
+$web && [ "$DEBIAN_RELEASE" != 12 ] && packages+=("${WEB_BUILD_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}")
 [ ${#trees[@]} -eq 0 ] || packages+=("${TREE_PACKAGES[@]}")
 $under_load && packages+=(stress-ng)
 ensure_packages "${packages[@]}"
@@ -110,6 +119,12 @@ $windows && once windows-qt bash scripts/windows-qt.sh
 for release in "${trees[@]}"; do
     once "debian-$release-tree" bash scripts/debian.sh "$release" --make-tree
 done
+# The browser build's Qt, in the Debian 13 tree on Debian 12 (once the tree is made).
+if $web && [ "$DEBIAN_RELEASE" = 12 ]; then
+    once web-qt bash scripts/debian.sh 13 bash scripts/web-qt.sh
+elif $web; then
+    once web-qt bash scripts/web-qt.sh
+fi
 
 # Each build runs the suite: first as shipped, then under AddressSanitizer and
 # UndefinedBehaviorSanitizer, where any report fails the test that caused it. The sanitizer
@@ -167,6 +182,12 @@ if $windows; then
     else
         echo "zarno.exe through UI Automation: left out with the Debian 13 tree (--no-trees)"
     fi
+fi
+
+if $web; then
+    echo "== build-web (Zarno in the browser, tested in headless Chromium)"
+    await web-qt
+    bash scripts/web.sh --test || failed+=("$DEBIAN_RELEASE in the browser")
 fi
 
 if [ ${#failed[@]} -gt 0 ]; then

@@ -135,22 +135,7 @@ fi
 work=$cache/qt-build-$key
 rm -rf "$prefix"
 
-# Debian's source through a private apt set-up: the machine's own sources, as deb-src, and
-# lists of its own, so that nothing of the machine's apt configuration changes. A build that
-# was stopped goes on where it stopped, with the source it has.
-if [ ! -f "$work/.fetched" ]; then
-    rm -rf "$work"
-    mkdir -p "$work/apt/lists/partial" "$work/apt/sources"
-    sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
-        >"$work/apt/sources/debian.sources"
-    apt=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$work/apt/sources"
-         -o "Dir::State::Lists=$work/apt/lists" -o Debug::NoLocking=1)
-    echo "Fetching Debian's qt6-base $version source"
-    apt-get "${apt[@]}" update -qq
-    (cd "$work" && apt-get "${apt[@]}" source --only-source -qq "qt6-base=$version")
-    touch "$work/.fetched"
-fi
-source=$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
+source=$(qt_source "$version" "$work")
 
 echo "Building Qt $version for Windows into $prefix (about 17 minutes on two idle cores)"
 cmake -S "$source" -B "$work/build" -G Ninja \

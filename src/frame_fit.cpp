@@ -50,11 +50,15 @@ bool FrameFit::eventFilter(QObject *watched, QEvent *event)
             Requested = false;
         break;
     case QEvent::Show:
-        // On Wayland the frame, where Qt draws it, is known once the window shows.
-        if (!Placeable()) {
+        // Where Qt draws the frame, it is known once the window shows.
+        if (FrameKnownOnShow()) {
             Mapped = true;
             Schedule();
         }
+        break;
+    case QEvent::PaletteChange:
+        // Where the program styles the frame (the browser), the frame follows the theme.
+        Schedule();
         break;
     default:
         break;

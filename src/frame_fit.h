@@ -37,6 +37,10 @@ class FrameFit : public QObject, public QAbstractNativeEventFilter
     /// Whether a window may choose its own position: not on Wayland.
     static bool Placeable();
 
+    /// Whether the frame is known once the window shows, as where Qt draws it (Wayland, the
+    /// browser), rather than told later by the window system.
+    static bool FrameKnownOnShow();
+
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;

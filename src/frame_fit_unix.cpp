@@ -19,6 +19,11 @@ bool FrameFit::Placeable()
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+bool FrameFit::FrameKnownOnShow()
+{
+    return !Placeable(); // on Wayland; X11's window manager publishes it later
+}
+
 bool FrameFit::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
     // X11 events after which the frame may have come or changed: the window mapped,

@@ -17,6 +17,11 @@ bool FrameFit::Placeable()
     return true;
 }
 
+bool FrameFit::FrameKnownOnShow()
+{
+    return false; // the system tells it in the messages below
+}
+
 bool FrameFit::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
     // Messages after which the frame may have come or changed: the window shown or hidden,

@@ -19,10 +19,13 @@ int main(int argc, char *argv[])
     QApplication application(qtArgc, argv);
     EndDisplayCheck();
     TellALateBridgeOfTheActiveWindow();
+    EndProgramAfterTheLastWindow();
     QGuiApplication::setDesktopFileName(QStringLiteral(ZARNO_APP_ID));
     {
         TForm1 Form1;
-        Form1.show();
+        // Not show(): where the platform shows a window full-screen (the browser), the fixed
+        // layout would stand in a stretched window.
+        Form1.showNormal();
         application.exec();
     }
     EndProgram(0);

@@ -9,3 +9,8 @@
 /// connection can wait there for good). A build with LeakSanitizer looks for leaks first, and
 /// ends with its status if it finds any.
 [[noreturn]] void EndProgram(int status);
+
+/// Where the event loop never returns (in the browser), ends the program as EndProgram(0) does
+/// once its last window has closed; elsewhere nothing, as the loop returns and the caller ends
+/// it. Call once the application object is made.
+void EndProgramAfterTheLastWindow();

@@ -19,3 +19,8 @@ void EndProgram(int status)
     std::fflush(nullptr);
     std::_Exit(status);
 }
+
+void EndProgramAfterTheLastWindow()
+{
+    // The event loop returns once the last window has closed.
+}

@@ -5,10 +5,12 @@
 
 #include <QFontDatabase>
 
-// Windows has "MS Sans Serif" only as a bitmap font, which cuts captions at any scaling but
-// 100 % and is a size too large even there. zarno.exe carries Liberation Sans instead, so that
-// every Windows user gets the font the layout is measured with, installed or not. Arial, which
-// every Windows has, has the same widths and stands in should the carried font fail to load.
+// Where the program cannot count on the system's fonts, it carries Liberation Sans, so that every
+// user gets the font the layout is measured with. On Windows, "MS Sans Serif" is only a bitmap
+// font, which cuts captions at any scaling but 100 % and is a size too large even there; Arial,
+// which every Windows has, has the same widths and stands in should the carried font fail to
+// load. In the browser there are no system fonts at all, only the one Qt embeds (DejaVu Sans,
+// wider than the layout).
 const QStringList &LayoutFamilies()
 {
     static const QStringList families = [] {

@@ -3,7 +3,8 @@
 
 #include "display_check.h"
 
-// A Windows program always has the desktop of the session it runs in.
+// Where there is always a display: a Windows program has the desktop of the session it runs in,
+// a program in the browser its page.
 void BeginDisplayCheck() {}
 
 void EndDisplayCheck() {}

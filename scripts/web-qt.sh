@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Zarno developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+# Builds the Qt that the browser build links: Debian's own qt6-base source, compiled for
+# WebAssembly with Debian's emscripten as static libraries, with only what Zarno uses. Needs a
+# Debian whose emscripten Qt 6.8 takes (13 and later; scripts/web.sh runs it in the Debian 13
+# tree elsewhere). Built once per machine into a cache outside the clone, keyed by the Qt and
+# emscripten versions and everything below that shapes the build; a later run finds it there
+# and only prints its path.
+#
+#   scripts/web-qt.sh    prints the installed Qt's folder on standard output; what it does on the
+#                        way goes to standard error
+set -euo pipefail
+exec 3>&1 1>&2
+cd "$(dirname "$0")/.."
+. scripts/packages.sh
+
+ensure_packages "${WEB_BUILD_PACKAGES[@]}"
+export EMSDK=/usr/share/emscripten # where Qt and the toolchain look for emscripten
+
+# The host's Qt provides moc, rcc and uic for the cross build, so the source must be its
+# version exactly.
+version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
+emscripten=$(dpkg-query -W -f='${Version}' emscripten)
+
+# What Qt is built with. Off: what the program does not use, so that the page loads little and
+# a cold build fits beside the rest of the test command.
+options=(
+    -release
+    -optimize-size
+    -unity-build
+    # OpenGL stays: the back end's backing store is compiled only with it, although Widgets
+    # draw through a 2D canvas.
+    # Modules besides Core, Gui and Widgets. Debian's source has no SQLite in any case.
+    -no-feature-concurrent
+    -no-feature-dbus
+    -no-feature-network
+    -no-feature-printsupport
+    -no-feature-sql
+    -no-feature-testlib
+    -no-feature-xml
+    -no-feature-textmarkdownreader
+    -no-feature-textmarkdownwriter
+    -no-feature-textodfwriter
+    # Image formats and kinds: the icon is a PNG, the styles' pixmaps are built in (XPM).
+    -no-feature-gif
+    -no-feature-ico
+    -no-feature-jpeg
+    -no-feature-imageformat_ppm
+    -no-feature-imageformat_xbm
+    -no-feature-movie
+    -no-feature-pdf
+    -no-feature-picture
+    # Models and undo, which only item views and editors use.
+    -no-feature-filesystemmodel
+    -no-feature-standarditemmodel
+    -no-feature-undocommand
+    # Styles: the window uses the classic "Windows" style, which is built in.
+    -no-feature-style-stylesheet
+    -no-feature-effects
+    # Widgets the window does not have.
+    -no-feature-calendarwidget
+    -no-feature-commandlinkbutton
+    -no-feature-datetimeedit
+    -no-feature-dial
+    -no-feature-dockwidget
+    -no-feature-errormessage
+    -no-feature-formlayout
+    -no-feature-graphicseffect
+    -no-feature-graphicsview
+    -no-feature-inputdialog
+    -no-feature-keysequenceedit
+    -no-feature-lcdnumber
+    -no-feature-mdiarea
+    -no-feature-progressbar
+    -no-feature-progressdialog
+    -no-feature-rubberband
+    -no-feature-scroller
+    -no-feature-sizegrip
+    -no-feature-spinbox
+    -no-feature-splashscreen
+    -no-feature-splitter
+    -no-feature-stackedwidget
+    -no-feature-statusbar
+    -no-feature-syntaxhighlighter
+    -no-feature-tabbar
+    -no-feature-tabwidget
+    -no-feature-textbrowser
+    -no-feature-textedit
+    -no-feature-toolbox
+    -no-feature-wizard
+    -no-feature-colordialog
+    -no-feature-filedialog
+    -no-feature-fontdialog
+    -no-feature-sessionmanager
+    -no-feature-systemtrayicon
+)
+
+key=$( (printf '%s\n' "$version" "$emscripten" "${options[@]}") | sha256sum | cut -c1-12)
+cache=${ZARNO_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zarno}
+prefix=$cache/qt-${version%%+*}-wasm-$key
+if [ -f "$prefix/.complete" ]; then
+    echo "$prefix" >&3
+    exit 0
+fi
+
+work=$cache/qt-wasm-build-$key
+rm -rf "$prefix"
+source=$(qt_source "$version" "$work")
+
+echo "Building Qt $version for WebAssembly into $prefix (about 20 minutes on two idle cores)"
+mkdir -p "$work/build"
+# Debian's multiarch layout puts the host Qt's CMake files where Qt does not look by itself.
+(cd "$work/build" && "$source/configure" -platform wasm-emscripten -qt-host-path /usr \
+    -prefix "$prefix" "${options[@]}" -- -G Ninja \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake) >"$work/configure.log" 2>&1 ||
+    { tail -n 60 "$work/configure.log"; exit 1; }
+nice cmake --build "$work/build" --parallel "$(nproc)"
+cmake --install "$work/build" >/dev/null
+touch "$prefix/.complete"
+rm -rf "$work"
+echo "$prefix" >&3

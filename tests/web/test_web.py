@@ -1,0 +1,333 @@
+# SPDX-FileCopyrightText: 2026 The Zarno developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""Zarno in the browser: build-web/ served on 127.0.0.1 as any static host serves it, opened in
+headless Chromium, played by mouse, keys and touch, and read as a user sees it (screenshots) and
+as a screen reader reads it (the browser's accessibility tree).
+
+    test_web.py BUILD_WEB ARTIFACTS
+"""
+
+import functools
+import http.server
+import os
+import random
+import sys
+import threading
+import time
+import unittest
+
+from chromium import ALT, DEADLINE, Chromium, wait_until
+
+WEB = None  # build-web/
+ARTIFACTS = None
+SERVER = None
+
+# The layout: the frame's size and place in the page, the client's size, and the places of the
+# controls in the client (the panel's origin, a number box's centre, the buttons' centres).
+FRAME = (200, 133, 713, 409)
+CLIENT_SIZE = (697, 369)
+PANEL = (8, 8)
+BUTTONS = {"Abschicken": (384 + 44, 24 + 12), "Zahlen ziehen": (384 + 44, 104 + 12),
+           "Schließen": (568 + 44, 304 + 12)}
+
+
+def box_centre(n):
+    row, column = divmod(n - 1, 7)
+    return (PANEL[0] + 24 + 48 * column + 16, PANEL[1] + 24 + 48 * row + 8)
+
+
+def text_order(numbers):
+    return sorted(numbers, key=lambda text: text.encode())
+
+
+# The window's elements, read in the page (Qt draws them into a shadow tree of its own).
+WINDOW_JS = """(() => {
+    const host = document.getElementById('qt-shadow-container');
+    const frame = host && host.shadowRoot.querySelector('.qt-window');
+    if (!frame || frame.style.display === 'none') return null;
+    const canvas = frame.querySelector('canvas');
+    const pixel = canvas.getContext('2d').getImageData(canvas.width >> 1, canvas.height >> 1, 1, 1);
+    const rect = element => { const r = element.getBoundingClientRect();
+                              return [r.x, r.y, r.width, r.height]; };
+    return {frame: rect(frame), client: rect(frame.querySelector('.qt-window-contents')),
+            title: frame.querySelector('.window-name').innerText,
+            close: rect(frame.querySelector('.title-bar .image-button:last-child')),
+            drawn: pixel.data[3] !== 0};
+})()"""
+
+
+class Page:
+    """One page of Zarno in its own browser."""
+
+    def __init__(self, test, ratio=1.0, scheme="light"):
+        self.test = test
+        self.browser = Chromium(ratio=ratio, scheme=scheme)
+        test.addCleanup(self.browser.close)
+        started = time.monotonic()
+        self.browser.navigate(f"http://127.0.0.1:{SERVER.server_address[1]}/")
+        self.window = wait_until(
+            lambda: (lambda w: w if w and w["drawn"] else None)(self.browser.evaluate(WINDOW_JS)),
+            "the window's first frame", timeout=2 * DEADLINE)  # the module is compiled first
+        self.first_frame = time.monotonic() - started
+        # Qt draws the frame once the window shows; the window is fitted to it right after.
+        fitted = lambda: (lambda w: w if [round(v) for v in w["frame"]] == list(FRAME) else None)(
+            self.browser.evaluate(WINDOW_JS))
+        try:
+            self.window = wait_until(fitted, "the window fitted to its frame")
+        except AssertionError:
+            self.window = self.browser.evaluate(WINDOW_JS)  # the test of the window tells
+        self.client = self.window["client"][:2]
+
+    def at(self, place):
+        return (self.client[0] + place[0], self.client[1] + place[1])
+
+    def click_box(self, n):
+        self.browser.click(*self.at(box_centre(n)))
+
+    def click_button(self, caption):
+        self.browser.click(*self.at(BUTTONS[caption]))
+
+    def controls(self):
+        """The controls as the browser tells assistive technology of them: role, name, value
+        and states, in the tree's order."""
+        found = []
+        for node in self.browser.accessibility_tree():
+            if node.get("ignored"):
+                continue
+            properties = {p["name"]: p["value"].get("value") for p in node.get("properties", [])}
+            found.append({"role": node.get("role", {}).get("value"),
+                          "name": node.get("name", {}).get("value", ""),
+                          "value": node.get("value", {}).get("value", ""),
+                          "checked": properties.get("checked") in ("true", True),
+                          "disabled": bool(properties.get("disabled")),
+                          "focused": bool(properties.get("focused"))})
+        return found
+
+    def boxes(self):
+        return {c["name"]: c for c in self.controls() if c["role"] == "checkbox"}
+
+    def row(self, label):
+        fields = {c["name"]: c["value"] for c in self.controls()
+                  if c["name"].startswith(label + " Zahl ")}
+        return [fields.get(f"{label} Zahl {i}") for i in range(1, 7)]
+
+    def wait_row(self, label, expected):
+        wait_until(lambda: self.row(label) == expected,
+                   lambda: f"the row {label} {expected}; it reads {self.row(label)}")
+
+    def ticked(self):
+        return sorted(int(n) for n, box in self.boxes().items() if box["checked"])
+
+    def announcement(self):
+        return self.browser.evaluate(
+            "document.getElementById('zarno-announcement')?.textContent ?? ''")
+
+    def wait_ended(self):
+        return wait_until(lambda: self.browser.evaluate(
+            "document.getElementById('screen').hidden && "
+            "document.getElementById('message-title').textContent"), "the ended page")
+
+    def save(self, name):
+        image = self.browser.screenshot()
+        image.save(os.path.join(ARTIFACTS, name + ".png"))
+        return image
+
+
+class Window(unittest.TestCase):
+    def test_the_window_stands_as_the_layout_draws_it(self):
+        for ratio in (1, 2):
+            with self.subTest(ratio=ratio):
+                page = Page(self, ratio=ratio)
+                print(f"first frame at device pixel ratio {ratio}: {page.first_frame:.2f} s",
+                      file=sys.stderr)
+                window = page.window
+                self.assertEqual(window["title"], "Zarno")
+                self.assertEqual([round(v) for v in window["frame"]], list(FRAME))
+                self.assertEqual([round(v) for v in window["client"][2:]], list(CLIENT_SIZE))
+                self.assertGreater(window["close"][2], 0, "the close button is shown")
+                # The frame as the screen shows it: its outline, which stands out from the page
+                # (its shadow does not), around the frame.
+                image = page.save(f"window-{ratio}")
+                background = image.getpixel((10 * ratio, 600 * ratio))
+                for y in (150, 300, 530):
+                    row = [contrast(image.getpixel((x, y * ratio)), background) >= 3
+                           for x in range(image.width)]
+                    left = row.index(True)
+                    right = len(row) - row[::-1].index(True)
+                    self.assertEqual((left / ratio, right / ratio), (199, 914),
+                                     f"at {y}: the outline around the frame, 199 to 913")
+                column = [contrast(image.getpixel((400 * ratio, y)), background) >= 3
+                          for y in range(image.height)]
+                top = column.index(True)
+                bottom = len(column) - column[::-1].index(True)
+                self.assertEqual((top / ratio, bottom / ratio), (132, 543),
+                                 "the outline around the frame, 132 to 542")
+
+
+class Game(unittest.TestCase):
+    def check_game(self, page, touch_or_click):
+        """Six clicks lock the grid; the picks and the draw show in text order."""
+        rng = random.Random(43)
+        picks = rng.sample(range(1, 50), 5)
+        # Five boxes, one of them twice: six clicks, four ticked, so two "0"s.
+        clicks = picks[:4] + [picks[4], picks[4]]
+        locked = lambda: all(b["disabled"] for b in page.boxes().values())
+        ticked = []
+        for count, n in enumerate(clicks, 1):
+            touch_or_click(n)
+            ticked = sorted(set(ticked) ^ {n})
+            # One tap or click is one click: the grid stays open until the sixth.
+            wait_until(lambda: page.ticked() == ticked and (count < 6 or locked()),
+                       lambda: f"after click {count} on {n}, {ticked} ticked"
+                               f"{' and the lock' if count == 6 else ''}; {page.ticked()}")
+            self.assertEqual(locked(), count == 6, f"locked after click {count}")
+        self.assertEqual(ticked, sorted(picks[:4]))
+        touch_or_click(rng.choice([n for n in range(1, 50) if n not in ticked]))
+        page.click_button("Abschicken")
+        expected = text_order([str(n) for n in ticked] + ["0", "0"])
+        page.wait_row("Ausgewählt:", expected)
+        self.assertEqual(page.ticked(), ticked, "a click on a locked box changes nothing")
+        wait_until(lambda: page.announcement().endswith("Ausgewählt: " + ", ".join(expected)),
+                   lambda: f"the picks said; the page said {page.announcement()!r}")
+        page.click_button("Zahlen ziehen")
+        wait_until(lambda: all(page.row("Gewinnzahlen:")), "the draw")
+        drawn = page.row("Gewinnzahlen:")
+        self.assertEqual(drawn, text_order(drawn))
+        self.assertEqual(len(set(drawn)), 6)
+        self.assertTrue(all(1 <= int(n) <= 49 for n in drawn), drawn)
+        wait_until(lambda: page.announcement() == "Gewinnzahlen: " + ", ".join(drawn),
+                   lambda: f"the draw said; the page said {page.announcement()!r}")
+
+    def test_by_mouse(self):
+        page = Page(self)
+        self.check_game(page, page.click_box)
+        page.save("game-by-mouse")
+
+    def test_by_touch(self):
+        page = Page(self)
+        self.check_game(page, lambda n: page.browser.tap(*page.at(box_centre(n))))
+
+    def test_by_keyboard_with_the_focus_followed(self):
+        page = Page(self)
+        focused = lambda: [c["name"] for c in page.controls()
+                           if c["focused"] and c["role"] != "RootWebArea"]  # the page itself
+        page.browser.key("space")  # box 1 has the focus at start
+        wait_until(lambda: page.ticked() == [1], "box 1 ticked by Space")
+        page.browser.key("Right")
+        wait_until(lambda: focused() == ["2"], lambda: f"box 2 focused; focused: {focused()}")
+        page.browser.key("space")
+        page.browser.key("space")  # a click that unticks counts too
+        page.browser.key("Down")  # to 9
+        page.browser.key("space")
+        page.browser.key("End")  # to the row's end, 14
+        page.browser.key("space")
+        page.browser.key("Home")  # to the row's start, 8
+        page.browser.key("space")  # the sixth click, and the lock
+        wait_until(lambda: focused() == ["Abschicken"],
+                   lambda: f"the focus on Abschicken at the lock; focused: {focused()}")
+        self.assertEqual(page.ticked(), [1, 8, 9, 14])
+        page.browser.key("space")
+        page.wait_row("Ausgewählt:", ["0", "0", "1", "14", "8", "9"])
+        page.browser.key("Tab")
+        page.browser.key("space")
+        wait_until(lambda: all(page.row("Gewinnzahlen:")), "the draw by keys")
+        page.browser.key("c", ALT)
+        self.assertEqual(page.wait_ended(), "Zarno ist beendet.")
+
+
+class Accessibility(unittest.TestCase):
+    def test_the_tree_names_every_control_with_its_state(self):
+        page = Page(self)
+        tree = page.controls()
+        self.assertTrue(any(c["role"] == "application" and c["name"] == "Zarno" for c in tree))
+        boxes = page.boxes()
+        self.assertEqual(sorted(boxes, key=int), [str(n) for n in range(1, 50)])
+        self.assertFalse(any(b["checked"] or b["disabled"] for b in boxes.values()))
+        names = [c["name"] for c in tree if c["role"] == "button"]
+        for caption in ("Abschicken", "Zahlen ziehen", "Schließen"):
+            self.assertIn(caption, names)
+        self.assertEqual(page.row("Ausgewählt:"), [""] * 6)
+        # A box ticked and cleared again reads as cleared.
+        page.click_box(7)
+        wait_until(lambda: page.ticked() == [7], "box 7 ticked")
+        page.click_box(7)
+        wait_until(lambda: page.ticked() == [], "box 7 cleared")
+        self.assertFalse(any(c["name"] == "Enable Screen Reader" for c in page.controls()),
+                         "one mirror of the window, the program's")
+
+
+class Ending(unittest.TestCase):
+    def test_every_close_route_shows_the_ended_page(self):
+        routes = {
+            "Schließen": lambda page: page.click_button("Schließen"),
+            "Alt+C": lambda page: page.browser.key("c", ALT),
+            "the frame's close button": lambda page: page.browser.click(
+                page.window["close"][0] + page.window["close"][2] / 2,
+                page.window["close"][1] + page.window["close"][3] / 2),
+        }
+        for route, close in routes.items():
+            with self.subTest(route=route):
+                page = Page(self)
+                close(page)
+                self.assertEqual(page.wait_ended(), "Zarno ist beendet.")
+                said = page.browser.evaluate(
+                    "document.getElementById('message-text').textContent")
+                self.assertEqual(said, "Um wieder zu spielen, laden Sie die Seite neu.")
+                page.save("ended")
+
+
+def contrast(a, b):
+    def luminance(colour):
+        channels = [c / 255 for c in colour]
+        channels = [c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+                    for c in channels]
+        return 0.2126 * channels[0] + 0.7152 * channels[1] + 0.0722 * channels[2]
+    high, low = sorted((luminance(a), luminance(b)), reverse=True)
+    return (high + 0.05) / (low + 0.05)
+
+
+class Themes(unittest.TestCase):
+    def test_rows_and_outlines_stand_out_light_and_dark(self):
+        for scheme in ("light", "dark"):
+            with self.subTest(scheme=scheme):
+                page = Page(self, scheme=scheme)
+                page.click_button("Abschicken")
+                page.wait_row("Ausgewählt:", ["0"] * 6)
+                image = page.save(f"theme-{scheme}")
+                # The first field of the picks row: its text on its ground.
+                x, y = page.at((PANEL[0] + 384, PANEL[1] + 64))
+                colours = sorted(image.crop((x + 2, y + 2, x + 31, y + 22)).getcolors(4096),
+                                 reverse=True)
+                ground = colours[0][1]
+                text = max((c for _, c in colours), key=lambda c: contrast(c, ground))
+                self.assertGreaterEqual(contrast(text, ground), 7, (scheme, text, ground))
+                # The frame's outline on the page.
+                page_ground = image.getpixel((10, 600))
+                outline = image.getpixel((199, 300))
+                self.assertGreaterEqual(contrast(outline, page_ground), 3,
+                                        (scheme, outline, page_ground))
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".js": "text/javascript"}
+
+    def log_message(self, *args):
+        pass
+
+
+def main():
+    global WEB, ARTIFACTS, SERVER
+    WEB, ARTIFACTS = sys.argv[1:3]
+    os.makedirs(ARTIFACTS, exist_ok=True)
+    handler = functools.partial(QuietHandler, directory=WEB)
+    SERVER = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=SERVER.serve_forever, daemon=True).start()
+    program = unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[3:], exit=False)
+    SERVER.shutdown()
+    sys.exit(0 if program.result.wasSuccessful() else 1)
+
+
+if __name__ == "__main__":
+    main()
