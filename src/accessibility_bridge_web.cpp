@@ -149,7 +149,7 @@ class PageMirror : public QObject
         if (!old.isNull())
             old.call<void>("remove");
         Elements.clear();
-        Add(window, container, window->window());
+        Add(window, container, window->window()->mapToGlobal(QPoint()));
         if (QAccessibleInterface *focus = window->focusChild()) {
             const auto found = Elements.find(QAccessible::uniqueId(focus));
             if (found != Elements.end())
@@ -157,7 +157,8 @@ class PageMirror : public QObject
         }
     }
 
-    void Add(QAccessibleInterface *iface, val parent, const QWindow *window)
+    // The mirror of iface and its children in parent, which stands at origin (global).
+    void Add(QAccessibleInterface *iface, val parent, QPoint origin)
     {
         const Kind kind = KindOf(iface);
         val element = parent;
@@ -165,12 +166,13 @@ class PageMirror : public QObject
             element = Create(iface, kind);
             parent.call<void>("appendChild", element);
             Elements.emplace(QAccessible::uniqueId(iface), element);
-            Place(iface, element, window);
+            Place(iface, element, origin);
             Sync(iface, element);
+            origin = iface->rect().topLeft(); // where the element's children are placed from
         }
         for (int i = 0; i < iface->childCount(); ++i) {
             if (QAccessibleInterface *child = iface->child(i))
-                Add(child, element, window);
+                Add(child, element, origin);
         }
     }
 
@@ -226,10 +228,9 @@ class PageMirror : public QObject
     }
 
     // Stands where the control stands, so that a screen reader's highlight marks it.
-    static void Place(QAccessibleInterface *iface, val element, const QWindow *window)
+    static void Place(QAccessibleInterface *iface, val element, QPoint origin)
     {
-        const QRect global = iface->rect();
-        const QRect place(window->mapFromGlobal(global.topLeft()), global.size());
+        const QRect place = iface->rect().translated(-origin);
         val style = element["style"];
         style.set("position", std::string("absolute"));
         style.set("left", std::to_string(place.x()) + "px");

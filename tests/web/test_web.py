@@ -165,6 +165,35 @@ class Window(unittest.TestCase):
                                  "the outline around the frame, 132 to 542")
 
 
+# The controls whose captions run up to their right edge, as the layout places them in the
+# panel: the boxes, the labels, the two choices (a button's caption is centred, with room on
+# both sides).
+CAPTIONED = ([(str(n), (24 + 48 * ((n - 1) % 7), 24 + 48 * ((n - 1) // 7), 33, 17))
+              for n in range(1, 50)] +
+             [("Ausgewählt:", (488, 32, 72, 16)), ("Gewinnzahlen:", (488, 112, 86, 16)),
+              ("einmal ziehen", (392, 226, 281, 17)), ("ziehen bis 4er", (392, 252, 281, 17))])
+
+
+class Captions(unittest.TestCase):
+    def test_every_caption_is_whole(self):
+        """A caption cut off by its control's edge leaves ink in the control's last column: the
+        layout's font is the one that fits (a wider one, such as Qt's own DejaVu Sans, does
+        not)."""
+        for ratio in (1, 1.5, 2):
+            with self.subTest(ratio=ratio):
+                page = Page(self, ratio=ratio)
+                image = page.save(f"captions-{ratio}")
+                for name, (x, y, width, height) in CAPTIONED:
+                    if name == "1":  # the focus ring around box 1 is drawn at its edge
+                        continue
+                    left, top = page.at((PANEL[0] + x, PANEL[1] + y))
+                    box = [round(v * ratio) for v in (left, top, left + width, top + height)]
+                    ground = max(image.crop(tuple(box)).getcolors(1 << 16))[1]
+                    last = [image.getpixel((box[2] - 1, row)) for row in range(box[1], box[3])]
+                    ink = [c for c in last if contrast(c, ground) >= 1.5]
+                    self.assertFalse(ink, f"{name!r} at {ratio}: cut at its right edge")
+
+
 class Game(unittest.TestCase):
     def check_game(self, page, touch_or_click):
         """Six clicks lock the grid; the picks and the draw show in text order."""
