@@ -69,6 +69,15 @@ $web && [ "$DEBIAN_RELEASE" != 12 ] && packages+=("${WEB_BUILD_PACKAGES[@]}" "${
 $under_load && packages+=(stress-ng)
 ensure_packages "${packages[@]}"
 
+# Each stage says what it took when it ends, wall-clock and CPU (its own and its children's):
+# the run's profile (docs/testing.md).
+export TIMEFORMAT='-- took %R s, CPU %U s user + %S s system' # of the once-per-machine jobs
+stage() { # NAME COMMAND...
+    local TIMEFORMAT="-- $1: %R s, CPU %U s user + %S s system"
+    shift
+    time "$@"
+}
+
 # Processes started here, each the leader of a group of its own, all ended with the run.
 groups=()
 end_groups() {
@@ -98,8 +107,8 @@ once() { # NAME COMMAND...
     # A session of its own is a scheduling group of its own too, where the kernel groups by
     # session (autogroup): the job would share the CPU equally with the suite, whatever the
     # nice value of its processes, unless its group is niced as well, from inside.
-    setsid sh -c 'echo 19 2>/dev/null >/proc/self/autogroup || true
-                  exec nice -n 19 ionice -c 3 "$@"' sh "$@" >"build-once/$name.log" 2>&1 &
+    setsid bash -c 'echo 19 2>/dev/null >/proc/self/autogroup || true
+                    time nice -n 19 ionice -c 3 "$@"' bash "$@" >"build-once/$name.log" 2>&1 &
     groups+=($!)
     once_jobs[$name]=$!
 }
@@ -141,11 +150,13 @@ for build in "${builds[@]}"; do
         -DZARNO_SANITIZE="$sanitize" -DZARNO_WARNINGS_AS_ERRORS=ON -DZARNO_REQUIRE_E2E=ON \
         -DZARNO_REQUIRE_DESKTOPS="$($desktops && echo ON || echo OFF)" \
         -DZARNO_BENCHMARKS="$benchmarks"
-    cmake --build "build-$build" --parallel "$(nproc)"
+    stage "build-$build built" cmake --build "build-$build" --parallel "$(nproc)"
     # The weston sessions first, one at a time: late in a full run, nested weston has lost a
     # key now and then.
-    ctest --test-dir "build-$build" --output-on-failure --timeout 900 -R '^e2e_weston-'
-    ctest --test-dir "build-$build" --output-on-failure --timeout 900 --parallel "$(nproc)" \
+    stage "build-$build, weston" \
+        ctest --test-dir "build-$build" --output-on-failure --timeout 900 -R '^e2e_weston-'
+    stage "build-$build, the rest" \
+        ctest --test-dir "build-$build" --output-on-failure --timeout 900 --parallel "$(nproc)" \
         -E '^e2e_weston-'
 done
 
@@ -155,19 +166,21 @@ done
 failed=()
 for release in "${trees[@]}"; do
     await "debian-$release-tree"
-    bash scripts/debian.sh "$release" || failed+=("$release")
+    stage "Debian $release" bash scripts/debian.sh "$release" || failed+=("$release")
 done
 
 if $windows; then
     echo "== build-windows (zarno.exe, tested under Wine)"
     await windows-qt
-    bash scripts/windows.sh
+    stage "build-windows built" bash scripts/windows.sh
     # The Qt Test suites in one Wine session, one at a time (in one desktop a test's window
     # would take the focus from another's). The tests from outside make sessions of their own;
     # the second build of the reproducibility check runs beside them.
-    /usr/bin/python3 tests/windows/wine_session.py ctest --test-dir build-windows \
+    stage "build-windows, Qt Test under Wine" \
+        /usr/bin/python3 tests/windows/wine_session.py ctest --test-dir build-windows \
         --output-on-failure --timeout 1800 -LE '^(e2e|package)$'
-    ctest --test-dir build-windows --output-on-failure --timeout 1800 --parallel 2 \
+    stage "build-windows, from outside" \
+        ctest --test-dir build-windows --output-on-failure --timeout 1800 --parallel 2 \
         -L '^(e2e|package)$'
     # zarno.exe read through UI Automation by a client of our own: Debian 12's Wine 8 reads only
     # the window, so it runs under Debian 13's Wine 10, in the Debian 13 tree, with the two
@@ -175,7 +188,8 @@ if $windows; then
     if $debian13; then
         echo "== zarno.exe through UI Automation, under Debian 13's Wine"
         await debian-13-tree
-        bash scripts/debian.sh 13 --bring build-windows/zarno.exe \
+        stage "zarno.exe through UI Automation" bash scripts/debian.sh 13 \
+            --bring build-windows/zarno.exe \
             --bring build-windows/uia_client.exe \
             /usr/bin/python3 tests/windows/test_uia.py build-windows/zarno.exe \
             build-windows/uia_client.exe build-windows/uia-artifacts
@@ -187,7 +201,8 @@ fi
 if $web; then
     echo "== build-web (Zarno in the browser, tested in headless Chromium)"
     await web-qt
-    bash scripts/web.sh --test || failed+=("$DEBIAN_RELEASE in the browser")
+    stage "build-web, built and tested" bash scripts/web.sh --test ||
+        failed+=("$DEBIAN_RELEASE in the browser")
 fi
 
 if [ ${#failed[@]} -gt 0 ]; then

@@ -331,11 +331,30 @@ class Themes(unittest.TestCase):
                 ground = colours[0][1]
                 text = max((c for _, c in colours), key=lambda c: contrast(c, ground))
                 self.assertGreaterEqual(contrast(text, ground), 7, (scheme, text, ground))
+                # Locked, a ticked box's number reads as the rows do; an open one's is greyed.
+                for n in range(1, 7):
+                    page.click_box(n)
+                wait_until(lambda: all(b["disabled"] for b in page.boxes().values()), "the lock")
+                page.click_box(1)  # one more click, on the locked grid: nothing changes
+                image = page.save(f"theme-{scheme}-locked")
+                ticked, open_ = (self.caption_ink(page, image, n) for n in (2, 9))
+                self.assertGreaterEqual(contrast(*ticked), 4.5, (scheme, "ticked", ticked))
+                self.assertGreaterEqual(contrast(ticked[0], open_[0]), 1.5,
+                                        (scheme, "ticked and open told apart", ticked, open_))
                 # The frame's outline on the page.
                 page_ground = image.getpixel((10, 600))
                 outline = image.getpixel((199, 300))
                 self.assertGreaterEqual(contrast(outline, page_ground), 3,
                                         (scheme, outline, page_ground))
+
+
+    @staticmethod
+    def caption_ink(page, image, n):
+        """The ink of box n's number that stands out most, and its ground."""
+        x, y = page.at(box_centre(n))  # the number stands right of the box's centre
+        colours = image.crop((x + 1, y - 7, x + 17, y + 8)).getcolors(4096)
+        ground = max(colours)[1]
+        return max((c for _, c in colours), key=lambda c: contrast(c, ground)), ground
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
