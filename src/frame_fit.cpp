@@ -56,10 +56,6 @@ bool FrameFit::eventFilter(QObject *watched, QEvent *event)
             Schedule();
         }
         break;
-    case QEvent::PaletteChange:
-        // Where the program styles the frame (the browser), the frame follows the theme.
-        Schedule();
-        break;
     default:
         break;
     }

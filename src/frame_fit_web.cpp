@@ -7,14 +7,14 @@
 // the program's rules give it the frame of the layout (8 px borders, 32 px at the top with the
 // title bar), the theme's colours with an outline that stands out, a sans-serif title, and only
 // the close button. They are put into Qt's shadow tree before the frame is first measured, and
-// follow the palette.
+// follow the theme.
 
 #include "frame_fit.h"
 
 #include "page_web.h"
 #include "theme_colours.h"
 
-#include <QGuiApplication>
+#include <QEvent>
 #include <QPalette>
 #include <QWidget>
 #include <QWindow>
@@ -51,6 +51,30 @@ std::string FrameRules(const QPalette &palette)
         .toStdString();
 }
 
+// Puts the rules for window's palette in place, again whenever the theme changes.
+class FrameRulesFollower : public QObject
+{
+  public:
+    explicit FrameRulesFollower(QWidget *window) : QObject(window), Window(window)
+    {
+        window->installEventFilter(this);
+    }
+
+    /// Puts the rules for window's palette in place.
+    static void Apply(const QWidget *window);
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == Window && event->type() == QEvent::PaletteChange)
+            Apply(Window);
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QWidget *Window;
+};
+
 // The style element of the program's rules in Qt's shadow tree, made on first use.
 val FrameStyle()
 {
@@ -64,6 +88,16 @@ val FrameStyle()
         root.call<void>("appendChild", style);
     }
     return style;
+}
+
+void FrameRulesFollower::Apply(const QWidget *window)
+{
+    val style = FrameStyle();
+    if (style.isUndefined())
+        return;
+    const std::string rules = FrameRules(window->palette());
+    if (style["textContent"].as<std::string>() != rules)
+        style.set("textContent", rules);
 }
 
 } // namespace
@@ -88,11 +122,12 @@ std::optional<QMargins> FrameFit::Frame() const
     const QWindow *window = Window->windowHandle();
     if (!window)
         return std::nullopt;
-    val style = FrameStyle();
-    if (!style.isUndefined()) {
-        const std::string rules = FrameRules(Window->palette());
-        if (style["textContent"].as<std::string>() != rules)
-            style.set("textContent", rules);
+    // The rules in place before the frame is measured; from then on they follow the theme.
+    static const char *const Followed = "zarnoFrameRulesFollowed";
+    if (!Window->property(Followed).toBool()) {
+        Window->setProperty(Followed, true);
+        new FrameRulesFollower(Window);
     }
+    FrameRulesFollower::Apply(Window);
     return window->frameMargins();
 }
