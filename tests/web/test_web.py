@@ -284,6 +284,15 @@ class Accessibility(unittest.TestCase):
         wait_until(lambda: page.ticked() == [], "box 7 cleared")
         self.assertFalse(any(c["name"] == "Enable Screen Reader" for c in page.controls()),
                          "one mirror of the window, the program's")
+        # A screen reader's own click on a box's element is a click of the game: four more
+        # make six, and the lock.
+        for n in (12, 13, 14, 15):
+            page.browser.evaluate("document.getElementById('qt-shadow-container').shadowRoot"
+                                  f".querySelector('.zarno-mirror [aria-label=\"{n}\"]').click()")
+        wait_until(lambda: page.ticked() == [12, 13, 14, 15] and
+                   all(b["disabled"] for b in page.boxes().values()),
+                   lambda: f"12 to 15 ticked by the screen reader's clicks, and the lock; "
+                           f"ticked: {page.ticked()}")
 
 
 class Ending(unittest.TestCase):
