@@ -9,16 +9,13 @@ floor (bench/web_floor.cpp: the same 71 controls in stock Qt, built with the sam
 """
 
 import argparse
-import functools
-import http.server
 import os
 import statistics
 import subprocess
 import sys
-import threading
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "web"))
-from chromium import Chromium, wait_until  # noqa: E402
+from chromium import Chromium, serve, wait_until  # noqa: E402
 
 # Recorded by the page itself, at the first animation frame whose window canvas has pixels:
 # milliseconds since navigation began.
@@ -52,21 +49,6 @@ def sizes(folder, files):
         figures["gzip"] += compressed(path, "gzip")
         figures["brotli"] += compressed(path, "brotli")
     return figures
-
-
-class Quiet(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".js": "text/javascript"}
-
-    def log_message(self, *args):
-        pass
-
-
-def serve(folder):
-    server = http.server.ThreadingHTTPServer(
-        ("127.0.0.1", 0), functools.partial(Quiet, directory=folder))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
 
 
 def first_frame(url):

@@ -60,6 +60,15 @@ qt_source() { # VERSION WORK
     find "$2" -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1
 }
 
+# Builds the Qt configured in WORK/build and installs it into PREFIX, marked complete (the
+# build folder then goes).
+qt_build_and_install() { # WORK PREFIX
+    nice cmake --build "$1/build" --parallel "$(nproc)"
+    cmake --install "$1/build" >/dev/null
+    touch "$2/.complete"
+    rm -rf "$1"
+}
+
 # What building and running the program needs.
 BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev libxcb1-dev fonts-liberation2)
 

@@ -117,8 +117,5 @@ mkdir -p "$work/build"
     -prefix "$prefix" "${options[@]}" -- -G Ninja \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake) >"$work/configure.log" 2>&1 ||
     { tail -n 60 "$work/configure.log"; exit 1; }
-nice cmake --build "$work/build" --parallel "$(nproc)"
-cmake --install "$work/build" >/dev/null
-touch "$prefix/.complete"
-rm -rf "$work"
+qt_build_and_install "$work" "$prefix"
 echo "$prefix" >&3

@@ -143,8 +143,5 @@ cmake -S "$source" -B "$work/build" -G Ninja \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DCMAKE_INSTALL_PREFIX="$prefix" "${options[@]}" >"$work/configure.log" ||
     { tail -n 40 "$work/configure.log"; exit 1; }
-nice cmake --build "$work/build" --parallel "$(nproc)"
-cmake --install "$work/build" >/dev/null
-touch "$prefix/.complete"
-rm -rf "$work"
+qt_build_and_install "$work" "$prefix"
 echo "$prefix" >&3

@@ -6,6 +6,8 @@ client library): the page as a user's browser shows it, the user's mouse, keys a
 what the browser tells assistive technology (its accessibility tree)."""
 
 import base64
+import functools
+import http.server
 import io
 import json
 import os
@@ -14,6 +16,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 
 from PIL import Image
 
@@ -21,15 +24,29 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from xsession import DEADLINE, wait_until  # noqa: E402,F401
 
 
+class _StaticFiles(http.server.SimpleHTTPRequestHandler):
+    """A folder as a static web host serves it, the module with its own type, and quietly."""
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".js": "text/javascript"}
+
+    def log_message(self, *args):
+        pass
+
+
+def serve(folder):
+    """Serves folder on 127.0.0.1 from a thread, at the returned server's port."""
+    server = http.server.ThreadingHTTPServer(
+        ("127.0.0.1", 0), functools.partial(_StaticFiles, directory=folder))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
 # Keys as the DevTools protocol takes them: key, code, Windows virtual key code, text.
 KEYS = {
     "Tab": ("Tab", "Tab", 9, ""),
     "space": (" ", "Space", 32, " "),
-    "Return": ("Enter", "Enter", 13, "\r"),
     "Right": ("ArrowRight", "ArrowRight", 39, ""),
-    "Left": ("ArrowLeft", "ArrowLeft", 37, ""),
     "Down": ("ArrowDown", "ArrowDown", 40, ""),
-    "Up": ("ArrowUp", "ArrowUp", 38, ""),
     "Home": ("Home", "Home", 36, ""),
     "End": ("End", "End", 35, ""),
     "c": ("c", "KeyC", 67, "c"),

@@ -8,16 +8,13 @@ as a screen reader reads it (the browser's accessibility tree).
     test_web.py BUILD_WEB ARTIFACTS
 """
 
-import functools
-import http.server
 import os
 import random
 import sys
-import threading
 import time
 import unittest
 
-from chromium import ALT, DEADLINE, Chromium, wait_until
+from chromium import ALT, DEADLINE, Chromium, serve, wait_until
 
 WEB = None  # build-web/
 ARTIFACTS = None
@@ -366,21 +363,11 @@ class Themes(unittest.TestCase):
         return max((c for _, c in colours), key=lambda c: contrast(c, ground)), ground
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".js": "text/javascript"}
-
-    def log_message(self, *args):
-        pass
-
-
 def main():
     global WEB, ARTIFACTS, SERVER
     WEB, ARTIFACTS = sys.argv[1:3]
     os.makedirs(ARTIFACTS, exist_ok=True)
-    handler = functools.partial(QuietHandler, directory=WEB)
-    SERVER = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=SERVER.serve_forever, daemon=True).start()
+    SERVER = serve(WEB)
     program = unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[3:], exit=False)
     SERVER.shutdown()
     sys.exit(0 if program.result.wasSuccessful() else 1)
