@@ -2,11 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The floor of the browser's figures: a window with the same 71 controls at the same places in
-// stock Qt (its own style, font, page and accessibility), built with the same Qt for
-// WebAssembly. What the page of Zarno costs beyond it is what the program adds.
+// stock Qt (its own style, page and accessibility), built with the same Qt for WebAssembly.
+// That Qt embeds no font, so the floor carries the program's and sets it as Qt's own way has it:
+// any page needs a font to show a caption. What the page of Zarno costs beyond it is what the
+// program adds.
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -17,6 +20,9 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    const int font =
+        QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/LiberationSans-Regular.ttf"));
+    QApplication::setFont(QFont(QFontDatabase::applicationFontFamilies(font).value(0)));
     QWidget window;
     window.resize(697, 369);
     auto *outer = new QFrame(&window);

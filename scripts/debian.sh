@@ -112,9 +112,19 @@ fi
 # sources copied in: what git tracks, with the changes not yet committed, and no build folders
 # but what is brought.
 out=$repo/build-debian-$RELEASE
-rm -rf "$out"/run.*
 mkdir -p "$out"
+# Runs in the same release may go on side by side (the suite, and the Windows and browser tests):
+# each holds a lock on its layer while it lives, and a layer that nobody holds is one a stopped
+# run left, which goes.
+exec 5>"$out/.lock"
+flock 5
+for old in "$out"/run.*; do
+    [ ! -d "$old" ] || ! flock -n "$old" true || rm -rf "$old"
+done
 run=$(mktemp -d "$out/run.XXXXXX")
+exec 6<"$run"
+flock 6
+exec 5>&-
 trap 'rm -rf "$run"' EXIT
 mkdir -p "$run/upper/src/zarno" "$run/work" "$run/root"
 if git -C "$repo" rev-parse --git-dir >/dev/null 2>&1; then

@@ -95,33 +95,43 @@ if $under_load; then
     groups+=($!)
 fi
 
-# What is made once per machine and cached (the Qt of the Windows build, the releases' trees)
-# is made beside the Linux suite, at the lowest CPU and disk priority, so that it takes only
-# what the suite leaves idle; the part that needs it waits for it. With the cache full, each
-# job finds what it would make and ends at once. Their output: build-once/.
+# What is made once per machine and cached (the Qts of the Windows and browser builds, the
+# releases' trees) is made beside the suites, from the start: the Qts are the longest single
+# jobs of a run from nothing, and what waits for them (the Windows and browser tests) waits
+# more on Wine and Chromium than on the CPU, so the sooner they are there, the more of the
+# run's waiting overlaps the suites' computing. With the cache full, each job finds what it
+# would make and ends at once. Their output, and the exit status each leaves when it ends:
+# build-once/.
+rm -rf build-once
 mkdir -p build-once
-declare -A once_jobs awaited
 once() { # NAME COMMAND...
     local name=$1
     shift
     # A session of its own is a scheduling group of its own too, where the kernel groups by
-    # session (autogroup): the job would share the CPU equally with the suite, whatever the
-    # nice value of its processes, unless its group is niced as well, from inside.
-    setsid bash -c 'echo 19 2>/dev/null >/proc/self/autogroup || true
-                    time nice -n 19 ionice -c 3 "$@"' bash "$@" >"build-once/$name.log" 2>&1 &
+    # session (autogroup): the job shares the CPU equally with the suites, however many
+    # processes each runs. Its disk use yields to theirs.
+    setsid bash -c 'name=$1
+                    shift
+                    time ionice -c 2 -n 7 "$@"
+                    echo $? >"build-once/$name.status"' bash "$name" "$@" \
+        >"build-once/$name.log" 2>&1 &
     groups+=($!)
-    once_jobs[$name]=$!
 }
-await() { # NAME: waits for the job; its output, all of it if it failed
+ended() { # NAME: whether the job has ended
+    [ -f "build-once/$1.status" ]
+}
+await() { # NAME: waits for the job, from any of the run's processes; its output, all of it if
+    # it failed, and then fails
     local name=$1
-    [ -z "${awaited[$name]:-}" ] || return 0
-    awaited[$name]=1
-    if wait "${once_jobs[$name]}"; then
+    until ended "$name"; do
+        sleep 1
+    done
+    if [ "$(cat "build-once/$name.status")" = 0 ]; then
         tail -n 2 "build-once/$name.log"
     else
         cat "build-once/$name.log"
         echo "$name: failed" >&2
-        exit 1
+        return 1
     fi
 }
 $windows && once windows-qt bash scripts/windows-qt.sh
@@ -133,6 +143,69 @@ if $web && [ "$DEBIAN_RELEASE" = 12 ]; then
     once web-qt bash scripts/debian.sh 13 bash scripts/web-qt.sh
 elif $web; then
     once web-qt bash scripts/web-qt.sh
+fi
+
+# Windows and the browser: a lane of their own beside the Linux suites, from the start, each
+# part once its Qt is made. Its lines go out as they come, marked. What failed there is told at
+# the end, with the suites' failures.
+other_platforms() {
+    local failed=()
+    if $windows; then
+        echo "== build-windows (zarno.exe, tested under Wine)"
+        if await windows-qt && windows_part; then
+            :
+        else
+            failed+=("Windows")
+        fi
+    fi
+    if $web; then
+        echo "== build-web (Zarno in the browser, tested in headless Chromium)"
+        await web-qt && stage "build-web, built and tested" bash scripts/web.sh --test ||
+            failed+=("the browser")
+    fi
+    if [ ${#failed[@]} -gt 0 ]; then
+        echo "failed: ${failed[*]}"
+        return 1
+    fi
+}
+windows_part() {
+    stage "build-windows built" bash scripts/windows.sh || return 1
+    # The Qt Test suites in one Wine session, one at a time (in one desktop a test's window
+    # would take the focus from another's). The tests from outside make sessions of their own;
+    # the second build of the reproducibility check runs beside them.
+    local status=0
+    stage "build-windows, Qt Test under Wine" \
+        /usr/bin/python3 tests/windows/wine_session.py ctest --test-dir build-windows \
+        --output-on-failure --timeout 1800 -LE '^(e2e|package)$' || status=1
+    stage "build-windows, from outside" \
+        ctest --test-dir build-windows --output-on-failure --timeout 1800 --parallel 2 \
+        -L '^(e2e|package)$' || status=1
+    # zarno.exe read through UI Automation by a client of our own: Debian 12's Wine 8 reads only
+    # the window, so it runs under Debian 13's Wine 10, in the Debian 13 tree, with the two
+    # programs brought in.
+    if $debian13; then
+        echo "== zarno.exe through UI Automation, under Debian 13's Wine"
+        await debian-13-tree &&
+            stage "zarno.exe through UI Automation" bash scripts/debian.sh 13 \
+                --bring build-windows/zarno.exe \
+                --bring build-windows/uia_client.exe \
+                /usr/bin/python3 tests/windows/test_uia.py build-windows/zarno.exe \
+                build-windows/uia_client.exe build-windows/uia-artifacts || status=1
+    else
+        echo "zarno.exe through UI Automation: left out with the Debian 13 tree (--no-trees)"
+    fi
+    return "$status"
+}
+lane=
+if $windows || $web; then
+    # In a session of its own, as the jobs above, so that it ends with the run whatever it is
+    # doing; each line marked as it comes (stdbuf), not when a buffer fills.
+    export -f other_platforms windows_part stage await ended
+    export windows web debian13
+    setsid bash -c 'set -uo pipefail; other_platforms' \
+        > >(stdbuf -oL sed 's/^/[Windows, browser] /') 2>&1 &
+    lane=$!
+    groups+=("$lane")
 fi
 
 # Each build runs the suite: first as shipped, then under AddressSanitizer and
@@ -160,52 +233,35 @@ for build in "${builds[@]}"; do
         -E '^e2e_weston-'
 done
 
-# The same suite on the other releases, while the Windows build's Qt may still be made: each
-# release's suite runs even where another's failed, and the Windows build after them; their
-# failures are told at the end.
+# The same suite on the other releases, each as soon as its tree is made: each release's suite
+# runs even where another's failed; their failures are told at the end.
 failed=()
-for release in "${trees[@]}"; do
-    await "debian-$release-tree"
-    stage "Debian $release" bash scripts/debian.sh "$release" || failed+=("$release")
+pending=("${trees[@]}")
+while [ ${#pending[@]} -gt 0 ]; do
+    made=
+    until [ -n "$made" ]; do
+        for release in "${pending[@]}"; do
+            if ended "debian-$release-tree"; then
+                made=$release
+                break
+            fi
+        done
+        [ -n "$made" ] || sleep 1
+    done
+    left=()
+    for release in "${pending[@]}"; do
+        [ "$release" = "$made" ] || left+=("$release")
+    done
+    pending=("${left[@]}")
+    await "debian-$made-tree"
+    stage "Debian $made" bash scripts/debian.sh "$made" || failed+=("Debian $made")
 done
 
-if $windows; then
-    echo "== build-windows (zarno.exe, tested under Wine)"
-    await windows-qt
-    stage "build-windows built" bash scripts/windows.sh
-    # The Qt Test suites in one Wine session, one at a time (in one desktop a test's window
-    # would take the focus from another's). The tests from outside make sessions of their own;
-    # the second build of the reproducibility check runs beside them.
-    stage "build-windows, Qt Test under Wine" \
-        /usr/bin/python3 tests/windows/wine_session.py ctest --test-dir build-windows \
-        --output-on-failure --timeout 1800 -LE '^(e2e|package)$'
-    stage "build-windows, from outside" \
-        ctest --test-dir build-windows --output-on-failure --timeout 1800 --parallel 2 \
-        -L '^(e2e|package)$'
-    # zarno.exe read through UI Automation by a client of our own: Debian 12's Wine 8 reads only
-    # the window, so it runs under Debian 13's Wine 10, in the Debian 13 tree, with the two
-    # programs brought in.
-    if $debian13; then
-        echo "== zarno.exe through UI Automation, under Debian 13's Wine"
-        await debian-13-tree
-        stage "zarno.exe through UI Automation" bash scripts/debian.sh 13 \
-            --bring build-windows/zarno.exe \
-            --bring build-windows/uia_client.exe \
-            /usr/bin/python3 tests/windows/test_uia.py build-windows/zarno.exe \
-            build-windows/uia_client.exe build-windows/uia-artifacts
-    else
-        echo "zarno.exe through UI Automation: left out with the Debian 13 tree (--no-trees)"
-    fi
-fi
-
-if $web; then
-    echo "== build-web (Zarno in the browser, tested in headless Chromium)"
-    await web-qt
-    stage "build-web, built and tested" bash scripts/web.sh --test ||
-        failed+=("$DEBIAN_RELEASE in the browser")
+if [ -n "$lane" ]; then
+    wait "$lane" || failed+=("Windows or the browser (the lines marked so, above)")
 fi
 
 if [ ${#failed[@]} -gt 0 ]; then
-    echo "The suite failed on Debian ${failed[*]}" >&2
+    printf 'The suite failed on %s\n' "${failed[@]}" >&2
     exit 1
 fi

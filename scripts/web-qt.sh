@@ -3,12 +3,12 @@
 # SPDX-FileCopyrightText: 2026 The Zarno developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Builds the Qt that the browser build links: Debian's own qt6-base source, compiled for
-# WebAssembly with Debian's emscripten as static libraries, with only what Zarno uses. Needs a
-# Debian whose emscripten Qt 6.8 takes (13 and later; scripts/web.sh runs it in the Debian 13
-# tree elsewhere). Built once per machine into a cache outside the clone, keyed by the Qt and
-# emscripten versions and everything below that shapes the build; a later run finds it there
-# and only prints its path.
+# Builds the Qt that the browser build links: Debian's own qt6-base source with one patch,
+# compiled for WebAssembly with Debian's emscripten as static libraries, with only what Zarno
+# uses. Needs a Debian whose emscripten Qt 6.8 takes (13 and later; scripts/web.sh runs it in
+# the Debian 13 tree elsewhere). Built once per machine into a cache outside the clone, keyed by
+# the Qt and emscripten versions and everything below that shapes the build; a later run finds
+# it there and only prints its path.
 #
 #   scripts/web-qt.sh    prints the installed Qt's folder on standard output; what it does on the
 #                        way goes to standard error
@@ -98,7 +98,13 @@ options=(
     -no-feature-systemtrayicon
 )
 
-key=$( (printf '%s\n' "$version" "$emscripten" "${options[@]}") | sha256sum | cut -c1-12)
+# Qt's own source but for one patch (its reasons are in the file): the fonts that Qt's platform
+# plug-in embeds are left out, as the page carries the layout's font and draws no other.
+patches=(scripts/web-qt-embedded-fonts.patch)
+cmake_options=(-DQT_WASM_EMBED_FONTS=OFF)
+
+key=$( (printf '%s\n' "$version" "$emscripten" "${options[@]}" "${cmake_options[@]}"
+        cat "${patches[@]}") | sha256sum | cut -c1-12)
 cache=${ZARNO_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zarno}
 prefix=$cache/qt-${version%%+*}-wasm-$key
 if [ -f "$prefix/.complete" ]; then
@@ -109,13 +115,19 @@ fi
 work=$cache/qt-wasm-build-$key
 rm -rf "$prefix"
 source=$(qt_source "$version" "$work")
+if [ ! -f "$work/.patched" ]; then
+    for patch in "${patches[@]}"; do
+        patch -d "$source" -p1 --quiet <"$patch"
+    done
+    touch "$work/.patched"
+fi
 
 echo "Building Qt $version for WebAssembly into $prefix (about 20 minutes on two idle cores)"
 mkdir -p "$work/build"
 # Debian's multiarch layout puts the host Qt's CMake files where Qt does not look by itself.
 (cd "$work/build" && "$source/configure" -platform wasm-emscripten -qt-host-path /usr \
     -prefix "$prefix" "${options[@]}" -- -G Ninja \
-    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake) >"$work/configure.log" 2>&1 ||
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "${cmake_options[@]}") >"$work/configure.log" 2>&1 ||
     { tail -n 60 "$work/configure.log"; exit 1; }
 qt_build_and_install "$work" "$prefix"
 echo "$prefix" >&3

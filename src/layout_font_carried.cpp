@@ -9,8 +9,8 @@
 // user gets the font the layout is measured with. On Windows, "MS Sans Serif" is only a bitmap
 // font, which cuts captions at any scaling but 100 % and is a size too large even there; Arial,
 // which every Windows has, has the same widths and stands in should the carried font fail to
-// load. In the browser there are no system fonts at all, only the one Qt embeds (DejaVu Sans,
-// wider than the layout).
+// load. In the browser there are no system fonts at all, and the Qt built for it embeds none
+// (its stock one, DejaVu Sans, is wider than the layout).
 const QStringList &LayoutFamilies()
 {
     static const QStringList families = [] {

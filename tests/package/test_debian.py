@@ -1,12 +1,14 @@
 # SPDX-FileCopyrightText: 2026 The Zarno developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""Zarno's Debian package as Debian checks a package: reprotest builds it twice, varying what
-a builder's machine may vary, and the two must be identical bit for bit; autopkgtest runs the
-package's own tests (debian/tests) against the package as installed.
+"""Zarno's Debian package as Debian checks a package: reprotest builds it again, varying what
+a builder's machine may vary, and the package and its debug symbols must be identical bit for
+bit to those of the package test's build; autopkgtest runs the package's own tests
+(debian/tests) against the package as installed.
 
 Usage: test_debian.py SOURCE_DIR ARTIFACT_DIR
-The package tested as installed is the .deb that the package test left in ARTIFACT_DIR.
+The package tested, as built and as installed, is the .deb that the package test left in
+ARTIFACT_DIR, with its debug symbols' package in ARTIFACT_DIR/debug-symbols.
 autopkgtest's null server installs the package on this machine, as root (through sudo for
 another user); the test removes it again when it was not installed before."""
 
@@ -50,13 +52,34 @@ def run(argv, log, **kwargs):
     return result
 
 
+def package_test_build(into):
+    """The package test's build laid out as reprotest lays out a build of its own (the packages
+    beside an empty source-root/, every time stamp the epoch), to stand for reprotest's first
+    build: the same package is not built twice in a run."""
+    build = os.path.join(into, "control")
+    os.makedirs(os.path.join(build, "source-root"))
+    debs = [os.path.join(ARTIFACTS, f) for f in os.listdir(ARTIFACTS) if f.endswith(".deb")]
+    folder = os.path.join(ARTIFACTS, "debug-symbols")
+    if os.path.isdir(folder):
+        debs += [os.path.join(folder, f) for f in os.listdir(folder) if f.endswith(".deb")]
+    for deb in debs:
+        shutil.copy2(deb, build)
+    for path in [os.path.join(build, f) for f in os.listdir(build)] + [build]:
+        os.utime(path, (0, 0))
+    return build, sorted(os.path.basename(d) for d in debs)
+
+
 class Debian(unittest.TestCase):
     def test_two_builds_are_identical(self):
         # reprotest builds a source tree with a debian/ folder as Debian does
-        # (dpkg-buildpackage -b), the program's debug symbols in a package of their own.
+        # (dpkg-buildpackage -b), the program's debug symbols in a package of their own, and
+        # compares it with the package test's build of the same sources.
         with tempfile.TemporaryDirectory() as work:
             tree = source_copy(work)
-            result = run(["reprotest", f"--variations={VARIATIONS}",
+            control, debs = package_test_build(work)
+            self.assertEqual(sorted(d.split("_")[0] for d in debs), ["zarno", "zarno-dbgsym"],
+                             f"the package test's packages in {ARTIFACTS}")
+            result = run(["reprotest", f"--variations={VARIATIONS}", "--control-build", control,
                           "--store-dir", os.path.join(work, "store"), tree, "--", "null"],
                          "reprotest.log")
             self.assertEqual(result.returncode, 0,

@@ -162,17 +162,24 @@ class Licensing(unittest.TestCase):
 class DebianPackage(InstalledTree, unittest.TestCase):
     def test_package_fields_files_and_start(self):
         with tempfile.TemporaryDirectory() as out:
-            result = run("bash", os.path.join(SOURCE, "scripts/package.sh"), out)
+            # With the debug symbols' package, as Debian builds it: the Debian test compares
+            # this build with one of its own.
+            debug = os.path.join(out, "debug-symbols")
+            result = run("bash", os.path.join(SOURCE, "scripts/package.sh"), out, debug)
             self.assertEqual(result.returncode, 0, result.stdout[-3000:] + result.stderr[-3000:])
             debs = [f for f in os.listdir(out) if f.endswith(".deb")]
             self.assertEqual(len(debs), 1, os.listdir(out))
             deb = os.path.join(out, debs[0])
             self.assertTrue(debs[0].startswith(f"zarno_{VERSION}_"), debs[0])
-            # The run's one package, which the Debian test takes from there.
+            self.assertEqual([f.split("_")[0] for f in os.listdir(debug)], ["zarno-dbgsym"])
+            # The run's one package and its debug symbols, which the Debian test takes from
+            # there.
             for old in os.listdir(ARTIFACTS):
                 if old.endswith(".deb"):
                     os.remove(os.path.join(ARTIFACTS, old))
             shutil.copy(deb, ARTIFACTS)
+            shutil.rmtree(os.path.join(ARTIFACTS, "debug-symbols"), ignore_errors=True)
+            shutil.copytree(debug, os.path.join(ARTIFACTS, "debug-symbols"))
 
             field = lambda name: run("dpkg-deb", "-f", deb, name).stdout.strip()
             self.assertEqual(field("Package"), "zarno")

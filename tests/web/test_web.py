@@ -174,7 +174,7 @@ CAPTIONED = ([(str(n), (24 + 48 * ((n - 1) % 7), 24 + 48 * ((n - 1) // 7), 33, 1
 class Captions(unittest.TestCase):
     def test_every_caption_is_whole(self):
         """A caption cut off by its control's edge leaves ink in the control's last column: the
-        layout's font is the one that fits (a wider one, such as Qt's own DejaVu Sans, does
+        layout's font is the one that fits (a wider one, such as stock Qt's DejaVu Sans, does
         not)."""
         for ratio in (1, 1.5, 2):
             with self.subTest(ratio=ratio):
