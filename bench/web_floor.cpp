@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The floor of the browser's figures: a window with the same 71 controls at the same places in
-// stock Qt (its own style, page and accessibility), built with the same Qt for WebAssembly.
+// stock Qt (its own style, frame, page and accessibility), built with the same Qt for
+// WebAssembly.
 // That Qt embeds no font, so the floor carries the program's and sets it as Qt's own way has it:
 // any page needs a font to show a caption. What the page of Zarno costs beyond it is what the
 // program adds.
@@ -52,6 +53,10 @@ int main(int argc, char *argv[])
     group->setGeometry(384, 208, 297, 73);
     (new QRadioButton(QStringLiteral("einmal ziehen"), group))->setGeometry(8, 18, 281, 17);
     (new QRadioButton(QStringLiteral("ziehen bis 4er"), group))->setGeometry(8, 44, 281, 17);
-    window.show();
+    // As a stock program asks for a window of its own size (not full-screen, where the page
+    // would stretch it), with its title, where Zarno's stands.
+    window.setWindowTitle(QStringLiteral("Zarno"));
+    window.move(200, 133);
+    window.showNormal();
     return application.exec();
 }

@@ -109,13 +109,16 @@ once() { # NAME COMMAND...
     shift
     # A session of its own is a scheduling group of its own too, where the kernel groups by
     # session (autogroup): the job shares the CPU equally with the suites, however many
-    # processes each runs. Its disk use yields to theirs.
-    setsid bash -c 'name=$1
-                    shift
-                    time ionice -c 2 -n 7 "$@"
-                    echo $? >"build-once/$name.status"' bash "$name" "$@" \
+    # processes each runs. Its disk use yields to theirs. Not a child of this shell (started
+    # from a subshell that ends at once): the CPU time of a child that ends is counted in the
+    # stage that is timed then.
+    (setsid bash -c 'name=$1
+                     shift
+                     time ionice -c 2 -n 7 "$@"
+                     echo $? >"build-once/$name.status"' bash "$name" "$@" \
         >"build-once/$name.log" 2>&1 &
-    groups+=($!)
+     echo $! >"build-once/$name.group")
+    groups+=("$(cat "build-once/$name.group")")
 }
 ended() { # NAME: whether the job has ended
     [ -f "build-once/$1.status" ]
@@ -196,16 +199,20 @@ windows_part() {
     fi
     return "$status"
 }
-lane=
+lane=false
 if $windows || $web; then
-    # In a session of its own, as the jobs above, so that it ends with the run whatever it is
-    # doing; each line marked as it comes (stdbuf), not when a buffer fills.
+    # In a session of its own and not a child of this shell, as the jobs above, so that it ends
+    # with the run whatever it is doing; each line marked as it comes (stdbuf), not when a
+    # buffer fills.
     export -f other_platforms windows_part stage await ended
     export windows web debian13
-    setsid bash -c 'set -uo pipefail; other_platforms' \
+    (setsid bash -c 'set -uo pipefail
+                     other_platforms
+                     echo $? >build-once/other-platforms.status' \
         > >(stdbuf -oL sed 's/^/[Windows, browser] /') 2>&1 &
-    lane=$!
-    groups+=("$lane")
+     echo $! >build-once/other-platforms.group)
+    groups+=("$(cat build-once/other-platforms.group)")
+    lane=true
 fi
 
 # Each build runs the suite: first as shipped, then under AddressSanitizer and
@@ -257,8 +264,12 @@ while [ ${#pending[@]} -gt 0 ]; do
     stage "Debian $made" bash scripts/debian.sh "$made" || failed+=("Debian $made")
 done
 
-if [ -n "$lane" ]; then
-    wait "$lane" || failed+=("Windows or the browser (the lines marked so, above)")
+if $lane; then
+    until ended other-platforms; do
+        sleep 1
+    done
+    [ "$(cat build-once/other-platforms.status)" = 0 ] ||
+        failed+=("Windows or the browser (the lines marked so, above)")
 fi
 
 if [ ${#failed[@]} -gt 0 ]; then

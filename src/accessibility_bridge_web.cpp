@@ -17,15 +17,21 @@
 
 #include <QAccessible>
 #include <QGuiApplication>
-#include <QTimer>
 #include <QWindow>
 
+#include <emscripten.h>
 #include <emscripten/bind.h>
 
 #include <string>
 #include <unordered_map>
 
 using emscripten::val;
+
+// The mirror of the window windowId made after the browser's next frame has been drawn: by a task
+// queued from that frame's callback.
+EM_JS(void, BuildAfterTheNextFrame, (unsigned windowId), {
+    requestAnimationFrame(() => setTimeout(() => Module.zarnoMirrorBuild(windowId), 0));
+});
 
 namespace {
 
@@ -80,8 +86,9 @@ class PageMirror : public QObject
         if (!iface)
             return;
         if (event->type() == QAccessible::ObjectShow && KindOf(iface) == Kind::Window) {
-            // Once Qt has made the window's elements.
-            QTimer::singleShot(0, this, [this, id = QAccessible::uniqueId(iface)] { Build(id); });
+            // Once Qt has made the window's elements, and has drawn it: the mirror's seventy
+            // elements would hold back the window's first frame, which everyone waits for.
+            BuildAfterTheNextFrame(QAccessible::uniqueId(iface));
             return;
         }
         const auto found = Elements.find(QAccessible::uniqueId(iface));
@@ -115,6 +122,12 @@ class PageMirror : public QObject
         }
         // The click changed the element itself; the control tells what stands.
         Get().Sync(iface, target);
+    }
+
+    // The mirror's start, from the page (BuildAfterTheNextFrame).
+    static void BuildFromThePage(QAccessible::Id windowId)
+    {
+        Get().Build(windowId);
     }
 
   private:
@@ -285,6 +298,7 @@ class PageMirror : public QObject
 EMSCRIPTEN_BINDINGS(zarno_page_mirror)
 {
     emscripten::function("zarnoMirrorClicked", &PageMirror::Clicked);
+    emscripten::function("zarnoMirrorBuild", &PageMirror::BuildFromThePage);
 }
 
 void KeepOneAccessibilityBridge()

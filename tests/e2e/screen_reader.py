@@ -51,9 +51,14 @@ class ScreenReader:
         self._output = bytearray()
         self._reader = threading.Thread(target=self._read, daemon=True)
         self._reader.start()
+        # Not --replace: there is no other Orca to replace in the test's session, and Orca's
+        # launcher then leaves an alarm set that fires two seconds later, in the middle of
+        # whatever Orca is doing; on a busy machine that was writing a debug line, and the
+        # alarm's own line broke it off (a "reentrant call"), with the focus change it was
+        # handling unsaid.
         with open(os.path.join(home, "orca.out"), "w") as out:
             self.process = subprocess.Popen(
-                ["orca", "--replace", "--user-prefs", os.path.join(home, "prefs"),
+                ["orca", "--user-prefs", os.path.join(home, "prefs"),
                  "--debug-file", os.ttyname(self._terminal)],
                 env=env, start_new_session=True, stdout=out, stderr=subprocess.STDOUT)
         try:
