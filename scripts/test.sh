@@ -155,11 +155,7 @@ other_platforms() {
     local failed=()
     if $windows; then
         echo "== build-windows (zarno.exe, tested under Wine)"
-        if await windows-qt && windows_part; then
-            :
-        else
-            failed+=("Windows")
-        fi
+        await windows-qt && windows_part || failed+=("Windows")
     fi
     if $web; then
         echo "== build-web (Zarno in the browser, tested in headless Chromium)"

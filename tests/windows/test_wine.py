@@ -124,16 +124,28 @@ class WineZarno:
         wait_until(self._desktop_window, "Wine's desktop", timeout=3 * DEADLINE)
 
     def _desktop_window(self):
-        found = subprocess.run(["xdotool", "search", "--name", "^Default - Wine desktop$"],
+        # The one shown: the desktop of a program that has just ended may still be there.
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                                "^Default - Wine desktop$"],
                                env=self.session.env, capture_output=True, text=True).stdout.split()
         self.desktop = found[0] if found else None
         return self.desktop
 
     def desktop_box(self):
-        out = self.session.x.run(["xwininfo", "-id", self.desktop])
-        field = lambda label: int(out.split(label + ":")[1].split()[0])
-        x, y = field("Absolute upper-left X"), field("Absolute upper-left Y")
-        return (x, y, x + field("Width"), y + field("Height"))
+        """Where Wine's desktop window is now. It is found anew each time: on a busy machine
+        Wine has made the desktop window anew under the test, and the one found before was
+        gone."""
+        def box():
+            if not self._desktop_window():
+                return None
+            info = subprocess.run(["xwininfo", "-id", self.desktop], env=self.session.env,
+                                  capture_output=True, text=True)
+            if info.returncode != 0:
+                return None
+            field = lambda label: int(info.stdout.split(label + ":")[1].split()[0])
+            x, y = field("Absolute upper-left X"), field("Absolute upper-left Y")
+            return (x, y, x + field("Width"), y + field("Height"))
+        return wait_until(box, "Wine's desktop window")
 
     def frame(self, image=None):
         """The window with its frame, as Wine draws it on the desktop (a new grab unless image
@@ -192,6 +204,7 @@ class WineZarno:
         self.click_desktop(*self.to_desktop(x + w // 2, y + h // 2))
 
     def key(self, *keys):
+        wait_until(self._desktop_window, "Wine's desktop")
         self.session.x.run(["xdotool", "windowfocus", "--sync", self.desktop])
         self.session.x.run(["xdotool", "key", "--clearmodifiers", *keys])
 
