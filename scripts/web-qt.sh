@@ -41,6 +41,9 @@ options=(
     -no-feature-sql
     -no-feature-testlib
     -no-feature-xml
+    # Text: the captions are short German words, which the font's own tables shape; HarfBuzz
+    # (0.12 MB of the page, compressed) is not needed.
+    -no-feature-harfbuzz
     -no-feature-textmarkdownreader
     -no-feature-textmarkdownwriter
     -no-feature-textodfwriter
