@@ -21,7 +21,11 @@ ensure_packages() {
     local sudo=()
     [ "$(id -u)" -ne 0 ] && sudo=(sudo)
     echo "Installing: ${missing[*]}"
-    "${sudo[@]}" apt-get update -qq
+    # The package lists once a run: a second round installs from the lists the first fetched.
+    if [ -z "${PACKAGE_LISTS_FETCHED:-}" ]; then
+        "${sudo[@]}" apt-get update -qq
+        PACKAGE_LISTS_FETCHED=1
+    fi
     # A package's set-up (KWin's screen locker) asks systemd to unlock sessions, and says that it
     # cannot where systemd does not run, as in a container or a tree: harmless, and left unsaid.
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \

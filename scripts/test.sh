@@ -60,14 +60,19 @@ if $web && [ "$DEBIAN_RELEASE" = 12 ] && ! $debian13; then
     web=false
 fi
 
-# Every package of the run at once: the jobs started below install nothing while they run.
+# The packages in two rounds: first what the jobs made once per machine (below) need, so that
+# they start at once; then the rest, most of them, while those jobs compute. Nothing after that
+# installs anything while it runs.
+job_packages=()
+$windows && job_packages+=("${WINDOWS_BUILD_PACKAGES[@]}")
+$web && [ "$DEBIAN_RELEASE" != 12 ] && job_packages+=("${WEB_BUILD_PACKAGES[@]}")
+[ ${#trees[@]} -eq 0 ] || job_packages+=("${TREE_PACKAGES[@]}")
+$under_load && job_packages+=(stress-ng)
 packages=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}")
-$windows && packages+=("${WINDOWS_BUILD_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}")
+$windows && packages+=("${WINDOWS_TEST_PACKAGES[@]}")
 $desktops && packages+=("${DESKTOP_TEST_PACKAGES[@]}")
-$web && [ "$DEBIAN_RELEASE" != 12 ] && packages+=("${WEB_BUILD_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}")
-[ ${#trees[@]} -eq 0 ] || packages+=("${TREE_PACKAGES[@]}")
-$under_load && packages+=(stress-ng)
-ensure_packages "${packages[@]}"
+$web && [ "$DEBIAN_RELEASE" != 12 ] && packages+=("${WEB_TEST_PACKAGES[@]}")
+ensure_packages "${job_packages[@]}"
 
 # Each stage says what it took when it ends, wall-clock and CPU (its own and its children's):
 # the run's profile (docs/testing.md).
@@ -90,8 +95,8 @@ end_groups() {
 trap end_groups EXIT
 
 if $under_load; then
-    # One worker a core, each spinning without a pause, until the tests end.
-    setsid stress-ng --cpu 0 --cpu-method int64 --quiet &
+    # One worker a core this run may use, each spinning without a pause, until the tests end.
+    setsid stress-ng --cpu "$(nproc)" --cpu-method int64 --quiet &
     groups+=($!)
 fi
 
@@ -104,18 +109,25 @@ fi
 # build-once/.
 rm -rf build-once
 mkdir -p build-once
-once() { # NAME COMMAND...
+once() { # [--ahead] NAME COMMAND...
+    local ahead=false
+    [ "$1" != --ahead ] || { ahead=true; shift; }
     local name=$1
     shift
     # A session of its own is a scheduling group of its own too, where the kernel groups by
-    # session (autogroup): the job shares the CPU equally with the suites, however many
-    # processes each runs. Its disk use yields to theirs. Not a child of this shell (started
-    # from a subshell that ends at once): the CPU time of a child that ends is counted in the
-    # stage that is timed then.
-    (setsid bash -c 'name=$1
-                     shift
+    # session (autogroup): the job shares the CPU with the suites, however many processes each
+    # runs; equally, or, --ahead, about twice as much (as root, who may raise a group's share):
+    # the Qts, on which the Windows and browser tests wait, while the suites wait on nothing.
+    # Its disk use yields to theirs. Not a child of this shell (started from a subshell that
+    # ends at once): the CPU time of a child that ends is counted in the stage that is timed
+    # then.
+    (setsid bash -c 'name=$1 ahead=$2
+                     shift 2
+                     if $ahead && [ "$(id -u)" = 0 ]; then
+                         echo -3 >/proc/self/autogroup
+                     fi
                      time ionice -c 2 -n 7 "$@"
-                     echo $? >"build-once/$name.status"' bash "$name" "$@" \
+                     echo $? >"build-once/$name.status"' bash "$name" "$ahead" "$@" \
         >"build-once/$name.log" 2>&1 &
      echo $! >"build-once/$name.group")
     groups+=("$(cat "build-once/$name.group")")
@@ -137,16 +149,17 @@ await() { # NAME: waits for the job, from any of the run's processes; its output
         return 1
     fi
 }
-$windows && once windows-qt bash scripts/windows-qt.sh
+$windows && once --ahead windows-qt bash scripts/windows-qt.sh
 for release in "${trees[@]}"; do
     once "debian-$release-tree" bash scripts/debian.sh "$release" --make-tree
 done
 # The browser build's Qt, in the Debian 13 tree on Debian 12 (once the tree is made).
 if $web && [ "$DEBIAN_RELEASE" = 12 ]; then
-    once web-qt bash scripts/debian.sh 13 bash scripts/web-qt.sh
+    once --ahead web-qt bash scripts/debian.sh 13 bash scripts/web-qt.sh
 elif $web; then
-    once web-qt bash scripts/web-qt.sh
+    once --ahead web-qt bash scripts/web-qt.sh
 fi
+ensure_packages "${packages[@]}"
 
 # Windows and the browser: a lane of their own beside the Linux suites, from the start, each
 # part once its Qt is made. Its lines go out as they come, marked. What failed there is told at
