@@ -251,9 +251,14 @@ class WineTestCase(unittest.TestCase):
         self.addCleanup(self.zarno.kill)
         wait_until(self.zarno.framed, lambda: f"the frame {self.zarno.expected_frame()}, "
                    f"not {self.zarno.frame()}")
-        self.start = self.zarno.grab()
-        self.zarno.client = self.zarno.find_client(self.start)
-        self.assertIsNotNone(self.zarno.client, "Panel1's top edge")
+        # The frame may be on the screen before the client is painted in it (seen on a busy
+        # machine at 200 %): a picture is taken until Panel1's edge is in it.
+
+        def painted():
+            self.start = self.zarno.grab()
+            self.zarno.client = self.zarno.find_client(self.start)
+            return self.zarno.client is not None
+        wait_until(painted, "Panel1's top edge in the window")
         self.start.save(os.path.join(ARTIFACTS, f"wine-{self.label()}-start.png"))
 
     @classmethod
