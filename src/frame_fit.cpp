@@ -53,6 +53,9 @@ bool FrameFit::eventFilter(QObject *watched, QEvent *event)
         // Where Qt draws the frame, it is known once the window shows.
         if (FrameKnownOnShow()) {
             Mapped = true;
+            // Fitted before it is first drawn, where it can be: laid out and drawn once.
+            if (FrameKnownBeforeShow())
+                Fit();
             Schedule();
         }
         break;

@@ -41,6 +41,10 @@ class FrameFit : public QObject, public QAbstractNativeEventFilter
     /// browser), rather than told later by the window system.
     static bool FrameKnownOnShow();
 
+    /// Whether the frame can be measured as the window is about to show (the browser, where
+    /// it is the page's elements under the program's rules): the window then shows fitted.
+    static bool FrameKnownBeforeShow();
+
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;

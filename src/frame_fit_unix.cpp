@@ -24,6 +24,11 @@ bool FrameFit::FrameKnownOnShow()
     return !Placeable(); // on Wayland; X11's window manager publishes it later
 }
 
+bool FrameFit::FrameKnownBeforeShow()
+{
+    return false; // a Wayland compositor's frame comes with the mapped surface
+}
+
 bool FrameFit::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
     // X11 events after which the frame may have come or changed: the window mapped,

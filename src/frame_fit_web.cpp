@@ -112,6 +112,11 @@ bool FrameFit::FrameKnownOnShow()
     return true;
 }
 
+bool FrameFit::FrameKnownBeforeShow()
+{
+    return true; // Frame() measures it before the window's element is first displayed
+}
+
 bool FrameFit::nativeEventFilter(const QByteArray &, void *, qintptr *)
 {
     return false; // the page has no native events; the frame is Qt's, known at show
@@ -129,5 +134,16 @@ std::optional<QMargins> FrameFit::Frame() const
         new FrameRulesFollower(Window);
     }
     FrameRulesFollower::Apply(Window);
-    return window->frameMargins();
+    // Until Qt shows the window its element is not displayed, and measures as no frame: it is
+    // displayed for the measure, within this task, so that the page never draws it so.
+    const val element = WindowElement(window);
+    val style = element.isUndefined() ? val::undefined() : element["style"];
+    const bool undisplayed =
+        !style.isUndefined() && style["display"].as<std::string>() == std::string("none");
+    if (undisplayed)
+        style.set("display", std::string("block"));
+    const QMargins frame = window->frameMargins();
+    if (undisplayed)
+        style.set("display", std::string("none"));
+    return frame;
 }

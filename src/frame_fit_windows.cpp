@@ -22,6 +22,11 @@ bool FrameFit::FrameKnownOnShow()
     return false; // the system tells it in the messages below
 }
 
+bool FrameFit::FrameKnownBeforeShow()
+{
+    return false;
+}
+
 bool FrameFit::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
     // Messages after which the frame may have come or changed: the window shown or hidden,
