@@ -244,13 +244,12 @@ class PageMirror : public QObject
     static void Place(QAccessibleInterface *iface, val element, QPoint origin)
     {
         const QRect place = iface->rect().translated(-origin);
-        val style = element["style"];
-        style.set("position", std::string("absolute"));
-        style.set("left", std::to_string(place.x()) + "px");
-        style.set("top", std::to_string(place.y()) + "px");
-        style.set("width", std::to_string(place.width()) + "px");
-        style.set("height", std::to_string(place.height()) + "px");
-        style.set("margin", std::string("0"));
+        // In one call into the page: the mirror's seventy elements are made in one task.
+        element["style"].set("cssText", "position:absolute;left:" + std::to_string(place.x()) +
+                                            "px;top:" + std::to_string(place.y()) +
+                                            "px;width:" + std::to_string(place.width()) +
+                                            "px;height:" + std::to_string(place.height()) +
+                                            "px;margin:0");
     }
 
     void Sync(QAccessibleInterface *iface, val element) const
