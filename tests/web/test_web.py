@@ -67,7 +67,7 @@ class Page:
             lambda: (lambda w: w if w and w["drawn"] else None)(self.browser.evaluate(WINDOW_JS)),
             "the window's first frame", timeout=2 * DEADLINE)  # the module is compiled first
         self.first_frame = time.monotonic() - started
-        # Qt draws the frame once the window shows; the window is fitted to it right after.
+        # The window is fitted to the frame Qt draws as it shows; waited for, should a fit come late.
         fitted = lambda: (lambda w: w if [round(v) for v in w["frame"]] == list(FRAME) else None)(
             self.browser.evaluate(WINDOW_JS))
         try:
