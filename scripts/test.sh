@@ -5,11 +5,11 @@
 
 # Builds Zarno with its tests, warnings as errors, and runs every test: on Linux twice, once as
 # shipped and once with sanitizers; then the Linux suite as shipped once more on each other
-# release, in a clean tree of that release (scripts/debian.sh: Debian 13 and testing); then
-# zarno.exe and its tests, built for Windows and run under Wine (read through UI Automation
-# under Debian 13's Wine, in the Debian 13 tree). The Windows build needs Debian 12: elsewhere
-# it is left out. Then the browser build and its tests in headless Chromium, with Debian 13's
-# emscripten (in the Debian 13 tree on Debian 12).
+# release, side by side, in a clean tree of that release (scripts/debian.sh: Debian 13 and
+# testing). Beside all of it, zarno.exe and its tests, built for Windows and run under Wine
+# (read through UI Automation under Debian 13's Wine, in the Debian 13 tree); the Windows build
+# needs Debian 12: elsewhere it is left out. Then the browser build and its tests in headless
+# Chromium, with Debian 13's emscripten (in the Debian 13 tree on Debian 12).
 #
 #   scripts/test.sh                  as on an idle machine
 #   scripts/test.sh --under-load     the same while a CPU hog (stress-ng) keeps every core busy,
@@ -249,28 +249,21 @@ for build in "${builds[@]}"; do
         -E '^e2e_weston-'
 done
 
-# The same suite on the other releases, each as soon as its tree is made: each release's suite
-# runs even where another's failed; their failures are told at the end.
+# The same suite on the other releases, side by side, each as soon as its tree is made: one after
+# the other, the last would run alone at the end, waiting on its sessions with a core idle. Each
+# release's suite runs even where another's failed; their failures are told at the end. Their
+# lines go out as they come, marked.
+release_suite() { # RELEASE
+    await "debian-$1-tree" && stage "Debian $1" bash scripts/debian.sh "$1"
+}
+suites=()
+for release in "${trees[@]}"; do
+    (release_suite "$release" 2>&1 | stdbuf -oL sed "s/^/[Debian $release] /") &
+    suites+=("$release:$!")
+done
 failed=()
-pending=("${trees[@]}")
-while [ ${#pending[@]} -gt 0 ]; do
-    made=
-    until [ -n "$made" ]; do
-        for release in "${pending[@]}"; do
-            if ended "debian-$release-tree"; then
-                made=$release
-                break
-            fi
-        done
-        [ -n "$made" ] || sleep 1
-    done
-    left=()
-    for release in "${pending[@]}"; do
-        [ "$release" = "$made" ] || left+=("$release")
-    done
-    pending=("${left[@]}")
-    await "debian-$made-tree"
-    stage "Debian $made" bash scripts/debian.sh "$made" || failed+=("Debian $made")
+for suite in "${suites[@]}"; do
+    wait "${suite#*:}" || failed+=("Debian ${suite%%:*}")
 done
 
 if $lane; then
