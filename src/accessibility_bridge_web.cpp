@@ -35,14 +35,15 @@ EM_JS(void, BuildAfterTheNextFrame, (unsigned windowId), {
 
 namespace {
 
-val Document()
-{
-    return val::global("document");
-}
-
 std::string Std(const QString &text)
 {
     return text.toStdString();
+}
+
+// Text as it stands in HTML, in an element or an attribute's quotes.
+std::string Escaped(const QString &text)
+{
+    return Std(text.toHtmlEscaped());
 }
 
 // What a control is in the mirror.
@@ -69,6 +70,40 @@ Kind KindOf(QAccessibleInterface *iface)
     }
 }
 
+bool Pressable(Kind kind)
+{
+    return kind == Kind::CheckBox || kind == Kind::Radio || kind == Kind::Button;
+}
+
+// What an element tells of its control: the same for the element as it is made and as it is
+// kept current.
+struct Told
+{
+    QString name;
+    QString description;
+    QString shortcut; // a button's
+    QString value;    // a field's
+    bool checked = false;
+    bool disabled = false;
+    bool hidden = false;
+};
+
+Told TellOf(QAccessibleInterface *iface, Kind kind)
+{
+    const QAccessible::State state = iface->state();
+    Told told;
+    told.name = iface->text(QAccessible::Name);
+    told.description = iface->text(QAccessible::Description);
+    if (kind == Kind::Button)
+        told.shortcut = iface->text(QAccessible::Accelerator);
+    if (kind == Kind::Field)
+        told.value = iface->text(QAccessible::Value);
+    told.checked = (kind == Kind::CheckBox || kind == Kind::Radio) && state.checked;
+    told.disabled = Pressable(kind) && state.disabled;
+    told.hidden = state.invisible;
+    return told;
+}
+
 class PageMirror : public QObject
 {
   public:
@@ -91,19 +126,23 @@ class PageMirror : public QObject
             BuildAfterTheNextFrame(QAccessible::uniqueId(iface));
             return;
         }
-        const auto found = Elements.find(QAccessible::uniqueId(iface));
-        if (found == Elements.end())
+        const QAccessible::Id id = QAccessible::uniqueId(iface);
+        if (!Elements.count(id))
             return;
-        Sync(iface, found->second);
+        const val element = ElementOf(id);
+        Sync(iface, element);
         if (event->type() == QAccessible::Focus)
-            FollowFocus(found->second);
+            FollowFocus(element);
     }
 
-    // A click on an element by assistive technology or the user's browser: the control's own
-    // action, and the element back to what the control shows.
+    // A click on an element by assistive technology or the user's browser, heard on the mirror
+    // as a whole: the control's own action, and the element back to what the control shows.
     static void Clicked(val event)
     {
-        const val target = event["currentTarget"];
+        const val target = event["target"].call<val>(
+            "closest", std::string("button, input[type=checkbox], input[type=radio]"));
+        if (target.isNull())
+            return;
         const val id = target["dataset"]["zarnoId"];
         if (id.isUndefined())
             return;
@@ -121,7 +160,7 @@ class PageMirror : public QObject
             }
         }
         // The click changed the element itself; the control tells what stands.
-        Get().Sync(iface, target);
+        Sync(iface, target);
     }
 
     // The mirror's start, from the page (BuildAfterTheNextFrame).
@@ -139,7 +178,8 @@ class PageMirror : public QObject
         QAccessible::setActive(true);
     }
 
-    // The mirror of a window, made anew in the place Qt keeps for it.
+    // The mirror of a window, made anew in the place Qt keeps for it: written as HTML and put
+    // into the page in one call, as each call into the page costs more than the element it makes.
     void Build(QAccessible::Id windowId)
     {
         QAccessibleInterface *window = QAccessible::accessibleInterface(windowId);
@@ -162,120 +202,146 @@ class PageMirror : public QObject
         if (!old.isNull())
             old.call<void>("remove");
         Elements.clear();
-        Add(window, container, window->window()->mapToGlobal(QPoint()));
+        std::string html;
+        Write(window, html, window->window()->mapToGlobal(QPoint()));
+        container.call<void>("insertAdjacentHTML", std::string("beforeend"), html);
+        Mirror = container["lastElementChild"];
+        Elements[windowId] = Mirror;
+        Mirror.call<void>("addEventListener", std::string("click"),
+                          val::module_property("zarnoMirrorClicked"));
         if (QAccessibleInterface *focus = window->focusChild()) {
-            const auto found = Elements.find(QAccessible::uniqueId(focus));
-            if (found != Elements.end())
-                FollowFocus(found->second);
+            const QAccessible::Id id = QAccessible::uniqueId(focus);
+            if (Elements.count(id))
+                FollowFocus(ElementOf(id));
         }
     }
 
-    // The mirror of iface and its children in parent, which stands at origin (global).
-    void Add(QAccessibleInterface *iface, val parent, QPoint origin)
+    // The mirror of iface and its children, as HTML, where iface's parent stands at origin
+    // (global). Each element is found by its id when it is first kept current.
+    void Write(QAccessibleInterface *iface, std::string &html, QPoint origin)
     {
         const Kind kind = KindOf(iface);
-        val element = parent;
+        const char *tag = nullptr;
         if (kind != Kind::None) {
-            element = Create(iface, kind);
-            parent.call<void>("appendChild", element);
-            Elements.emplace(QAccessible::uniqueId(iface), element);
-            Place(iface, element, origin);
-            Sync(iface, element);
+            tag = Open(iface, kind, origin, html);
+            Elements.emplace(QAccessible::uniqueId(iface), val::undefined());
             origin = iface->rect().topLeft(); // where the element's children are placed from
         }
         for (int i = 0; i < iface->childCount(); ++i) {
             if (QAccessibleInterface *child = iface->child(i))
-                Add(child, element, origin);
+                Write(child, html, origin);
+        }
+        if (tag) {
+            html += "</";
+            html += tag;
+            html += '>';
         }
     }
 
-    val Create(QAccessibleInterface *iface, Kind kind)
+    // The element's start tag and text; its end tag, or none for an input.
+    static const char *Open(QAccessibleInterface *iface, Kind kind, QPoint origin,
+                            std::string &html)
     {
-        val element = val::undefined();
-        auto input = [](const char *type) {
-            val made = Document().call<val>("createElement", std::string("input"));
-            made.set("type", std::string(type));
-            return made;
-        };
+        const char *tag = "span";
+        std::string type;
         switch (kind) {
         case Kind::Window:
-            element = Document().call<val>("createElement", std::string("div"));
-            element.call<void>("setAttribute", std::string("role"), std::string("application"));
-            element.set("className", std::string("zarno-mirror"));
-            break;
         case Kind::Group:
-            element = Document().call<val>("createElement", std::string("div"));
-            element.call<void>("setAttribute", std::string("role"), std::string("group"));
+            tag = "div";
             break;
         case Kind::CheckBox:
-            element = input("checkbox");
+            type = "checkbox";
             break;
         case Kind::Radio:
-            element = input("radio");
-            element.set("name", "zarno-" + std::to_string(QAccessible::uniqueId(iface->parent())));
-            break;
-        case Kind::Button:
-            element = Document().call<val>("createElement", std::string("button"));
+            type = "radio";
             break;
         case Kind::Field:
-            element = input("text");
-            element.set("readOnly", true);
+            type = "text";
+            break;
+        case Kind::Button:
+            tag = "button";
             break;
         case Kind::Label:
         case Kind::None:
-            element = Document().call<val>("createElement", std::string("span"));
             break;
         }
+        if (!type.empty())
+            tag = "input";
         const std::string id = std::to_string(QAccessible::uniqueId(iface));
-        element["dataset"].set("zarnoId", id);
-        element.set("id", "zarno-" + id);
+        html += '<';
+        html += tag;
+        if (!type.empty())
+            html += " type=\"" + type + '"';
+        html += " id=\"zarno-" + id + "\" data-zarno-id=\"" + id + '"';
+        if (kind == Kind::Window)
+            html += " role=\"application\" class=\"zarno-mirror\"";
+        if (kind == Kind::Group)
+            html += " role=\"group\"";
+        if (kind == Kind::Radio)
+            html += " name=\"zarno-" + std::to_string(QAccessible::uniqueId(iface->parent())) + '"';
+        // Stands where the control stands, so that a screen reader's highlight marks it.
+        const QRect place = iface->rect().translated(-origin);
+        html += " style=\"position:absolute;left:" + std::to_string(place.x()) +
+                "px;top:" + std::to_string(place.y()) + "px;width:" +
+                std::to_string(place.width()) + "px;height:" + std::to_string(place.height()) +
+                "px;margin:0\"";
         // Qt's focus chain decides where Tab goes; the page follows it (FollowFocus).
-        if (kind == Kind::CheckBox || kind == Kind::Radio || kind == Kind::Button ||
-            kind == Kind::Field)
-            element.set("tabIndex", -1);
-        if (kind == Kind::CheckBox || kind == Kind::Radio || kind == Kind::Button) {
-            element.call<void>("addEventListener", std::string("click"),
-                               val::module_property("zarnoMirrorClicked"));
-        }
+        if (Pressable(kind) || kind == Kind::Field)
+            html += " tabindex=\"-1\"";
+        const Told told = TellOf(iface, kind);
+        if (kind != Kind::Label)
+            html += " aria-label=\"" + Escaped(told.name) + '"';
+        if (!told.description.isEmpty())
+            html += " aria-description=\"" + Escaped(told.description) + '"';
+        if (!told.shortcut.isEmpty())
+            html += " aria-keyshortcuts=\"" + Escaped(told.shortcut) + '"';
+        if (kind == Kind::Field)
+            html += " readonly value=\"" + Escaped(told.value) + '"';
+        if (told.checked)
+            html += " checked";
+        if (told.disabled)
+            html += " disabled";
+        if (told.hidden)
+            html += " hidden";
+        html += '>';
+        if (type.empty() && (kind == Kind::Button || kind == Kind::Label))
+            html += Escaped(told.name);
+        return type.empty() ? tag : nullptr;
+    }
+
+    // The element of a control in the mirror, found once.
+    val ElementOf(QAccessible::Id id)
+    {
+        val &element = Elements[id];
+        if (element.isUndefined())
+            element = Mirror.call<val>("querySelector", "#zarno-" + std::to_string(id));
         return element;
     }
 
-    // Stands where the control stands, so that a screen reader's highlight marks it.
-    static void Place(QAccessibleInterface *iface, val element, QPoint origin)
-    {
-        const QRect place = iface->rect().translated(-origin);
-        // In one call into the page: the mirror's seventy elements are made in one task.
-        element["style"].set("cssText", "position:absolute;left:" + std::to_string(place.x()) +
-                                            "px;top:" + std::to_string(place.y()) +
-                                            "px;width:" + std::to_string(place.width()) +
-                                            "px;height:" + std::to_string(place.height()) +
-                                            "px;margin:0");
-    }
-
-    void Sync(QAccessibleInterface *iface, val element) const
+    static void Sync(QAccessibleInterface *iface, val element)
     {
         const Kind kind = KindOf(iface);
-        const QAccessible::State state = iface->state();
-        const std::string name = Std(iface->text(QAccessible::Name));
+        const Told told = TellOf(iface, kind);
+        const std::string name = Std(told.name);
         if (kind == Kind::Button || kind == Kind::Label)
             element.set("textContent", name);
         if (kind != Kind::Label && kind != Kind::None)
             element.call<void>("setAttribute", std::string("aria-label"), name);
-        const QString description = iface->text(QAccessible::Description);
-        if (description.isEmpty())
+        if (told.description.isEmpty())
             element.call<void>("removeAttribute", std::string("aria-description"));
         else
-            element.call<void>("setAttribute", std::string("aria-description"), Std(description));
-        const QString shortcut = iface->text(QAccessible::Accelerator);
-        if (kind == Kind::Button && !shortcut.isEmpty())
-            element.call<void>("setAttribute", std::string("aria-keyshortcuts"), Std(shortcut));
+            element.call<void>("setAttribute", std::string("aria-description"),
+                               Std(told.description));
+        if (!told.shortcut.isEmpty())
+            element.call<void>("setAttribute", std::string("aria-keyshortcuts"),
+                               Std(told.shortcut));
         if (kind == Kind::CheckBox || kind == Kind::Radio)
-            element.set("checked", bool(state.checked));
-        if (kind == Kind::CheckBox || kind == Kind::Radio || kind == Kind::Button)
-            element.set("disabled", bool(state.disabled));
+            element.set("checked", told.checked);
+        if (Pressable(kind))
+            element.set("disabled", told.disabled);
         if (kind == Kind::Field)
-            element.set("value", Std(iface->text(QAccessible::Value)));
-        element.set("hidden", bool(state.invisible));
+            element.set("value", Std(told.value));
+        element.set("hidden", told.hidden);
     }
 
     // The page's focus to the element of Qt's focus. Qt gives the page's focus to a text field
@@ -289,7 +355,8 @@ class PageMirror : public QObject
     }
 
     QAccessible::UpdateHandler Previous = nullptr;
-    std::unordered_map<QAccessible::Id, val> Elements;
+    val Mirror = val::undefined();
+    std::unordered_map<QAccessible::Id, val> Elements; // undefined until first kept current
 };
 
 } // namespace
