@@ -27,10 +27,12 @@
 
 using emscripten::val;
 
-// The mirror of the window windowId made after the browser's next frame has been drawn: by a task
-// queued from that frame's callback.
-EM_JS(void, BuildAfterTheNextFrame, (unsigned windowId), {
-    requestAnimationFrame(() => setTimeout(() => Module.zarnoMirrorBuild(windowId), 0));
+// The mirror of the window windowId made once the browser has shown the window's first frame:
+// by a task queued from the frame after the one Qt draws it in, so that the mirror's work does not
+// hold back that frame, and a frame or two later than the window.
+EM_JS(void, BuildOnceTheWindowIsShown, (unsigned windowId), {
+    requestAnimationFrame(
+        () => requestAnimationFrame(() => setTimeout(() => Module.zarnoMirrorBuild(windowId), 0)));
 });
 
 namespace {
@@ -121,9 +123,9 @@ class PageMirror : public QObject
         if (!iface)
             return;
         if (event->type() == QAccessible::ObjectShow && KindOf(iface) == Kind::Window) {
-            // Once Qt has made the window's elements, and has drawn it: the mirror's seventy
-            // elements would hold back the window's first frame, which everyone waits for.
-            BuildAfterTheNextFrame(QAccessible::uniqueId(iface));
+            // The mirror's seventy elements would hold back the window's first frame, which
+            // everyone waits for; what changes until the mirror is made, it shows as it stands.
+            BuildOnceTheWindowIsShown(QAccessible::uniqueId(iface));
             return;
         }
         const QAccessible::Id id = QAccessible::uniqueId(iface);
@@ -163,7 +165,7 @@ class PageMirror : public QObject
         Sync(iface, target);
     }
 
-    // The mirror's start, from the page (BuildAfterTheNextFrame).
+    // The mirror's start, from the page (BuildOnceTheWindowIsShown).
     static void BuildFromThePage(QAccessible::Id windowId)
     {
         Get().Build(windowId);

@@ -75,6 +75,10 @@ class Page:
         except AssertionError:
             self.window = self.browser.evaluate(WINDOW_JS)  # the test of the window tells
         self.client = self.window["client"][:2]
+        # The mirror for assistive technology follows the first frame shown: a screen reader
+        # finds the application in the page's tree once it is there, before anyone could act.
+        wait_until(lambda: any(c["role"] == "application" for c in self.controls()),
+                   "the window's mirror in the accessibility tree")
 
     def at(self, place):
         return (self.client[0] + place[0], self.client[1] + place[1])
