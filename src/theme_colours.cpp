@@ -3,8 +3,12 @@
 
 #include "theme_colours.h"
 
+#include <QApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
 
 #include <algorithm>
 #include <cmath>
@@ -94,22 +98,55 @@ QPalette LockedBoxPalette(QPalette box, const QPalette &theme, bool ticked)
     return box;
 }
 
+namespace {
+
+// The cross, drawn when a size is asked for and at that size alone: the button asks for one,
+// as it is first painted, rather than the window paying for sizes it never shows as it is built.
+class CloseGlyphEngine : public QIconEngine
+{
+  public:
+    explicit CloseGlyphEngine(const QColor &colour) : Colour(colour) {}
+
+    QIconEngine *clone() const override { return new CloseGlyphEngine(Colour); }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
+    {
+        const int side = std::min(size.width(), size.height());
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Colour, side / 8.0, Qt::SolidLine, Qt::RoundCap));
+        const qreal near = side * 0.25, far = side * 0.75;
+        painter.drawLine(QPointF(near, near), QPointF(far, far));
+        painter.drawLine(QPointF(far, near), QPointF(near, far));
+        painter.end();
+        if (mode == QIcon::Disabled || mode == QIcon::Selected) {
+            // Greyed or highlighted as the style does it for any icon.
+            QStyleOption option;
+            option.palette = QApplication::palette();
+            return QApplication::style()->generatedIconPixmap(mode, pixmap, &option);
+        }
+        return pixmap;
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal scale = painter->device()->devicePixelRatio();
+        QPixmap drawn = scaledPixmap(rect.size(), mode, state, scale);
+        drawn.setDevicePixelRatio(scale);
+        painter->drawPixmap(rect.topLeft(), drawn);
+    }
+
+  private:
+    QColor Colour;
+};
+
+} // namespace
+
 // Drawn in code rather than looked up in the icon themes, which would cost a fifth of the
 // start-up.
 QIcon CloseGlyph(const QColor &colour)
 {
-    QIcon icon;
-    for (const int size : {16, 32}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(colour, size / 8.0, Qt::SolidLine, Qt::RoundCap));
-        const qreal near = size * 0.25, far = size * 0.75;
-        painter.drawLine(QPointF(near, near), QPointF(far, far));
-        painter.drawLine(QPointF(far, near), QPointF(near, far));
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    return QIcon(new CloseGlyphEngine(colour));
 }

@@ -42,5 +42,5 @@ constexpr double LockedContrast = 1.1;
 /// keeps the theme's text colour, so that it does not pass for a locked one.
 QPalette LockedBoxPalette(QPalette box, const QPalette &theme, bool ticked);
 
-/// The close glyph (a cross), drawn in colour at 16 and 32 pixels.
+/// The close glyph (a cross) in colour, drawn at each size as it is asked for.
 QIcon CloseGlyph(const QColor &colour);
