@@ -9,6 +9,7 @@
 #include "number_box.h"
 #include "outline_style.h"
 #include "theme_colours.h"
+#include "window_icon.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,8 +17,6 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QIcon>
-#include <QImageReader>
-#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -65,15 +64,6 @@ QString RowText(const QLabel *label, const NumberRow &row)
     return label->text() + QLatin1Char(' ') + numbers.join(QStringLiteral(", "));
 }
 
-// The icon of the desktop entry. Read as the PNG it is: left to guess, Qt would load every image
-// plug-in first (GIF, ICO, JPEG and their libraries) to ask each whether the file is its own.
-QIcon WindowIcon()
-{
-    QImageReader reader(QStringLiteral(":/" ZARNO_APP_ID ".png"), "png");
-    reader.setAutoDetectImageFormat(false);
-    return QIcon(QPixmap::fromImage(reader.read()));
-}
-
 } // namespace
 
 TForm1::TForm1(RandomWords words, Clock now, QWidget *parent)
@@ -81,7 +71,7 @@ TForm1::TForm1(RandomWords words, Clock now, QWidget *parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Zarno"));
-    setWindowIcon(WindowIcon());
+    GiveWindowIcon(this);
     setStyle(OutlineStyle::Shared());
     // Qt lays out each new edit field in the application's font before the field takes the
     // window's; with the window's font as the application's, no other font is loaded for that.

@@ -53,6 +53,14 @@ WINDOW_JS = """(() => {
             drawn: pixel.data[3] !== 0};
 })()"""
 
+# The title bar's icon as the page shows it, once loaded: where it comes from.
+ICON_JS = """(() => {
+    const host = document.getElementById('qt-shadow-container');
+    const icon = host && host.shadowRoot.querySelector(
+        '.qt-window .title-bar > .image-button:first-child > img');
+    return icon && icon.complete && icon.naturalWidth > 0 ? icon.src : null;
+})()"""
+
 
 class Page:
     """One page of Zarno in its own browser."""
@@ -147,6 +155,11 @@ class Window(unittest.TestCase):
                 self.assertEqual([round(v) for v in window["frame"]], list(FRAME))
                 self.assertEqual([round(v) for v in window["client"][2:]], list(CLIENT_SIZE))
                 self.assertGreater(window["close"][2], 0, "the close button is shown")
+                # The title bar's icon: the page's own file, loaded, not Qt's logo.
+                self.assertEqual(wait_until(lambda: page.browser.evaluate(ICON_JS),
+                                            "the icon in the title bar"),
+                                 page.browser.evaluate(
+                                     "document.querySelector(\"link[rel~='icon']\").href"))
                 # The frame as the screen shows it: its outline, which stands out from the page
                 # (its shadow does not), around the frame.
                 image = page.save(f"window-{ratio}")
