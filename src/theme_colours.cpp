@@ -132,8 +132,9 @@ class CloseGlyphEngine : public QIconEngine
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
+        // Drawn at the device's pixels: Qt 6.4's scaledPixmap() would not scale the size.
         const qreal scale = painter->device()->devicePixelRatio();
-        QPixmap drawn = scaledPixmap(rect.size(), mode, state, scale);
+        QPixmap drawn = pixmap((QSizeF(rect.size()) * scale).toSize(), mode, state);
         drawn.setDevicePixelRatio(scale);
         painter->drawPixmap(rect.topLeft(), drawn);
     }
