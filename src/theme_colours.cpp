@@ -106,6 +106,7 @@ class CloseGlyphEngine : public QIconEngine
 {
   public:
     explicit CloseGlyphEngine(const QColor &colour) : Colour(colour) {}
+    Q_DISABLE_COPY_MOVE(CloseGlyphEngine)
 
     QIconEngine *clone() const override { return new CloseGlyphEngine(Colour); }
 
