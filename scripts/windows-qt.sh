@@ -32,8 +32,8 @@ options=(
     # Qt finds its folders from the program's own, so that no path of the build machine is
     # written into the program: two builds anywhere give the same zarno.exe.
     -DFEATURE_relocatable=ON
-    # Optimised for size, as the browser's Qt: a smaller zarno.exe, and 8 % less CPU to build
-    # than for speed (the window does little work a press).
+    # Optimised for size, as the browser's Qt: zarno.exe a third smaller and 8 % less CPU to
+    # build; a press does too little work for the speed to tell.
     -DFEATURE_optimize_size=ON
     # Modules besides Core, Gui, Widgets and Test.
     -DFEATURE_concurrent=OFF

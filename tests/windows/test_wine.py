@@ -251,9 +251,9 @@ class WineTestCase(unittest.TestCase):
         self.addCleanup(self.zarno.kill)
         wait_until(self.zarno.framed, lambda: f"the frame {self.zarno.expected_frame()}, "
                    f"not {self.zarno.frame()}")
+
         # The frame may be on the screen before the client is painted in it (seen on a busy
         # machine at 200 %): a picture is taken until Panel1's edge is in it.
-
         def painted():
             self.start = self.zarno.grab()
             self.zarno.client = self.zarno.find_client(self.start)
