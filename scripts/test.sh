@@ -124,7 +124,8 @@ once() { # [--ahead] NAME COMMAND...
     (setsid bash -c 'name=$1 ahead=$2
                      shift 2
                      if $ahead && [ "$(id -u)" = 0 ]; then
-                         echo -3 >/proc/self/autogroup
+                         # A kernel without autogroups shares the CPU by process instead.
+                         { echo -3 >/proc/self/autogroup; } 2>/dev/null || true
                      fi
                      time ionice -c 2 -n 7 "$@"
                      echo $? >"build-once/$name.status"' bash "$name" "$ahead" "$@" \
