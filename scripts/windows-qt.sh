@@ -35,6 +35,10 @@ options=(
     # Optimised for size, as the browser's Qt: zarno.exe a third smaller and 8 % less CPU to
     # build; a press does too little work for the speed to tell.
     -DFEATURE_optimize_size=ON
+    # A unity build, 32 files a batch, as the browser's Qt: half the CPU time. The files that do
+    # not build that way, and how they are left out, are in cmake/qt-unity-build.cmake.
+    -DCMAKE_UNITY_BUILD=ON
+    -DCMAKE_UNITY_BUILD_BATCH_SIZE=32
     # Modules besides Core, Gui, Widgets and Test.
     -DFEATURE_concurrent=OFF
     -DFEATURE_dbus=OFF # the announcements to assistive technology go through UI Automation
@@ -126,8 +130,8 @@ options=(
     -DFEATURE_system_zlib=OFF
 )
 
-key=$( (printf '%s\n' "$version" "${options[@]}"; cat cmake/mingw-w64-x86_64.cmake) |
-    sha256sum | cut -c1-12)
+key=$( (printf '%s\n' "$version" "${options[@]}"
+        cat cmake/mingw-w64-x86_64.cmake cmake/qt-unity-build.cmake) | sha256sum | cut -c1-12)
 cache=${ZARNO_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zarno}
 prefix=$cache/qt-${version%%+*}-mingw64-static-$key
 if [ -f "$prefix/.complete" ]; then
@@ -140,10 +144,11 @@ rm -rf "$prefix"
 
 source=$(qt_source "$version" "$work")
 
-echo "Building Qt $version for Windows into $prefix (about 15 minutes on two idle cores)"
+echo "Building Qt $version for Windows into $prefix (about 10 minutes on two idle cores)"
 cmake -S "$source" -B "$work/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DCMAKE_PROJECT_INCLUDE="$repo/cmake/qt-unity-build.cmake" \
     -DCMAKE_INSTALL_PREFIX="$prefix" "${options[@]}" >"$work/configure.log" ||
     { tail -n 40 "$work/configure.log"; exit 1; }
 qt_build_and_install "$work" "$prefix"
