@@ -39,6 +39,9 @@ options=(
     # not build that way, and how they are left out, are in cmake/qt-unity-build.cmake.
     -DCMAKE_UNITY_BUILD=ON
     -DCMAKE_UNITY_BUILD_BATCH_SIZE=32
+    # A section for each function of such large objects makes every link of a program with
+    # MinGW-w64's linker six times as slow (23 s instead of 4), and zarno.exe no smaller.
+    -DFEATURE_gc_binaries=OFF
     # Modules besides Core, Gui, Widgets and Test.
     -DFEATURE_concurrent=OFF
     -DFEATURE_dbus=OFF # the announcements to assistive technology go through UI Automation
