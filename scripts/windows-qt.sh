@@ -147,7 +147,7 @@ rm -rf "$prefix"
 
 source=$(qt_source "$version" "$work")
 
-echo "Building Qt $version for Windows into $prefix (about 10 minutes on two idle cores)"
+echo "Building Qt $version for Windows into $prefix (about 9 minutes on two idle cores)"
 cmake -S "$source" -B "$work/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
