@@ -7,6 +7,7 @@ and what it says read from its debug output (no audio is needed)."""
 import importlib.util
 import os
 import re
+import shutil
 import signal
 import subprocess
 import tempfile
@@ -38,13 +39,32 @@ def _keeps_descriptions():
     return "CACHED_DESCRIPTION" in text and DROPPED in text
 
 
+def _only_this_session(home, path):
+    """A folder with a pgrep that looks only in the caller's session. Orca declines to start
+    while any other Orca of the same user runs on the machine, which its launcher asks pgrep:
+    the reader of a developer who runs the suite, or the suite of another release beside this
+    one. The test's Orca has a session of its own, so it is the only one there."""
+    real = shutil.which("pgrep", path=path)
+    if not real:
+        raise AssertionError("pgrep (procps), which Orca's launcher runs, is missing")
+    folder = os.path.join(home, "bin")
+    os.makedirs(folder)
+    pgrep = os.path.join(folder, "pgrep")
+    with open(pgrep, "w") as script:
+        script.write(f'#!/bin/sh\nexec {real} --session 0 "$@"\n')
+    os.chmod(pgrep, 0o755)
+    return folder
+
+
 class ScreenReader:
     def __init__(self, session):
         self.home = tempfile.TemporaryDirectory(prefix="zarno-orca-")
         home = self.home.name
+        path = session.env.get("PATH", os.defpath)
         env = dict(session.env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
                    XDG_DATA_HOME=os.path.join(home, "data"),
-                   XDG_CACHE_HOME=os.path.join(home, "cache"))
+                   XDG_CACHE_HOME=os.path.join(home, "cache"),
+                   PATH=_only_this_session(home, path) + os.pathsep + path)
         # Orca writes its debug output through a buffer that a file would keep for kilobytes;
         # to a terminal it writes each line at once. So it writes to a pseudo-terminal here.
         self._master, self._terminal = os.openpty()
@@ -62,7 +82,12 @@ class ScreenReader:
                  "--debug-file", os.ttyname(self._terminal)],
                 env=env, start_new_session=True, stdout=out, stderr=subprocess.STDOUT)
         try:
-            wait_until(self.said, "the screen reader to start")
+            wait_until(lambda: self.said() or self.process.poll() is not None,
+                       "the screen reader to start")
+            if not self.said():
+                with open(os.path.join(home, "orca.out"), errors="replace") as out:
+                    raise AssertionError(f"the screen reader ended at its start "
+                                         f"({self.process.returncode}): {out.read().strip()}")
         except AssertionError:
             self.stop()
             raise

@@ -9,8 +9,10 @@ screenshot and the log to ARTIFACT_DIR, and ends every process it started."""
 
 import os
 import re
+import shutil
 import signal
 import subprocess
+import tempfile
 import time
 import sys
 import unittest
@@ -73,12 +75,18 @@ def contrast(a, b):
     return (la + 0.05) / (lb + 0.05)
 
 
+def pixels(image, box):
+    """The pixels of a region, row by row (Pillow 12 deprecates getdata for this)."""
+    region = image.crop(box)
+    return list(getattr(region, "get_flattened_data", region.getdata)())
+
+
 def ink(image, box):
     """The background of a region (its most common colour) and the contrast of the ink that
     stands out most from it: the core of a glyph or mark, as a reader sees it."""
-    pixels = list(image.crop(box).getdata())
-    background = max(set(pixels), key=pixels.count)
-    return background, max(contrast(p, background) for p in pixels)
+    found = pixels(image, box)
+    background = max(set(found), key=found.count)
+    return background, max(contrast(p, background) for p in found)
 
 
 class ZarnoTestCase(unittest.TestCase):
@@ -450,7 +458,7 @@ class LegibilityDark(Legibility):
 
 def changed(before, after, box):
     """Pixels of a region that differ by 3 : 1 or more between two images."""
-    return sum(1 for a, b in zip(before.crop(box).getdata(), after.crop(box).getdata())
+    return sum(1 for a, b in zip(pixels(before, box), pixels(after, box))
                if contrast(a, b) >= 3.0)
 
 
@@ -494,7 +502,7 @@ class Visibility(ZarnoTestCase):
 
         def settled():
             now = self.window.screenshot(path).convert("RGB")
-            same = list(now.getdata()) == list(last[0].getdata())
+            same = now.tobytes() == last[0].tobytes()
             last[0] = now
             return same
         self.wait(settled, f"the window to be drawn ({tag})")
@@ -597,7 +605,19 @@ class _WithScreenReader(ZarnoTestCase):
 
 
 class ScreenReader(_WithScreenReader):
-    """The game played by keyboard alone with Orca running: what it says at each step."""
+    """The game played by keyboard alone with Orca running: what it says at each step. Beside
+    it runs what is another Orca of the same user by its name, as the developer's own reader
+    or the suite of another release would be."""
+
+    def setUp(self):
+        folder = tempfile.mkdtemp(prefix="zarno-other-orca-")
+        self.addCleanup(shutil.rmtree, folder)
+        other = os.path.join(folder, "orca")
+        shutil.copy(shutil.which("sleep"), other)
+        process = subprocess.Popen([other, "infinity"], start_new_session=True)
+        self.addCleanup(process.wait)
+        self.addCleanup(process.kill)
+        super().setUp()
 
     def test_game_by_keyboard_is_spoken(self):
         w, orca = self.window, self.orca

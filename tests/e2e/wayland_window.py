@@ -29,8 +29,9 @@ def lit_rectangle(mask, row_pixels, column_pixels):
     and its columns with more than column_pixels lit; None where none are."""
     from PIL import Image
     width, height = mask.size
-    rows = mask.resize((1, height), Image.BOX).getdata()
-    columns = mask.resize((width, 1), Image.BOX).getdata()
+    by_row, by_column = mask.resize((1, height), Image.BOX), mask.resize((width, 1), Image.BOX)
+    rows = [by_row.getpixel((0, y)) for y in range(height)]
+    columns = [by_column.getpixel((x, 0)) for x in range(width)]
     lit_rows = [y for y, v in enumerate(rows) if v * width / 255 > row_pixels]
     lit_columns = [x for x, v in enumerate(columns) if v * height / 255 > column_pixels]
     if not lit_rows or not lit_columns:

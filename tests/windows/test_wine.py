@@ -23,7 +23,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-from test_e2e import BUTTON, PLACE, TABLE, contrast, ink, text_order  # noqa: E402
+from test_e2e import BUTTON, PLACE, TABLE, contrast, ink, pixels, text_order  # noqa: E402
 from wine_session import WineSession  # noqa: E402
 from xsession import DEADLINE, wait_until  # noqa: E402
 
@@ -575,9 +575,9 @@ class HighContrast(WineTestCase):
         def caption(name):
             x, y, w, h = PLACE[(BUTTON, name)]
             box = self.zarno.region(x + 3, y + 3, w - 6, h - 6)
-            pixels = list(self.start.crop(box).getdata())
-            background = max(set(pixels), key=pixels.count)
-            return background, max(pixels, key=lambda p: contrast(p, background)), pixels
+            found = pixels(self.start, box)
+            background = max(set(found), key=found.count)
+            return background, max(found, key=lambda p: contrast(p, background)), found
         background, enabled, _ = caption("Abschicken")
         _, disabled, pixels = caption("Zahlen ziehen")
         self.assertGreaterEqual(contrast(enabled, disabled), 1.5,
