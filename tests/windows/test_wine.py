@@ -579,10 +579,10 @@ class HighContrast(WineTestCase):
             background = max(set(found), key=found.count)
             return background, max(found, key=lambda p: contrast(p, background)), found
         background, enabled, _ = caption("Abschicken")
-        _, disabled, pixels = caption("Zahlen ziehen")
+        _, disabled, disabled_caption = caption("Zahlen ziehen")
         self.assertGreaterEqual(contrast(enabled, disabled), 1.5,
                                 f"disabled {disabled}, enabled {enabled}")
-        self.assertEqual([p for p in pixels if contrast(p, enabled) < 1.2], [],
+        self.assertEqual([p for p in disabled_caption if contrast(p, enabled) < 1.2], [],
                          "the enabled colour in the disabled caption")
         self.assertGreaterEqual(contrast(disabled, background), 4.5)
 
