@@ -51,6 +51,24 @@ WINDOW_ROLES = {"frame", "window", "dialog", "alert"}
 PLACE = {(role, name): place for role, name, place, _ in TABLE}
 
 
+def caption_of_box(n):
+    """Where a box's number stands beside its indicator (the Windows style's metrics)."""
+    x, y, _, _ = PLACE[("check box", str(n))]
+    return x + 17, y, 16, 17
+
+
+def field_inside(name):
+    """A number field within its border."""
+    x, y, w, h = PLACE[("label", name)]
+    return x + 3, y + 3, w - 6, h - 6
+
+
+FIELDS = [name for _, name, _, _ in TABLE if " Zahl " in name]
+# Drawn once the window has painted itself: the first and last box's numbers, the rows' labels.
+CAPTIONS_AT_START = [caption_of_box(1), caption_of_box(49), PLACE[("label", "Ausgewählt:")],
+                     PLACE[("label", "Gewinnzahlen:")]]
+
+
 def centre(role, name):
     x, y, w, h = PLACE[(role, name)]
     return x + w // 2, y + h // 2
@@ -119,6 +137,22 @@ class ZarnoTestCase(unittest.TestCase):
 
     def wait(self, condition, what):
         return wait_until(condition, what)
+
+    def region(self, x, y, w, h):
+        """A rectangle of Panel3 as a box of the framed window's screenshot."""
+        fx, fy, _, _ = self.window.frame()
+        s = self.window.scale
+        sx, sy = self.window.to_screen(x, y)
+        return (sx - fx, sy - fy, sx - fx + round(w * s), sy - fy + round(h * s))
+
+    def drawn_shot(self, path, inked):
+        """A screenshot of the framed window once each rectangle of Panel3 in inked shows
+        something drawn on its background: the accessibility tree may tell of a change before
+        the window has painted it."""
+        def shot():
+            image = self.window.screenshot(path).convert("RGB")
+            return all(ink(image, self.region(*r))[1] >= 1.5 for r in inked) and image
+        return self.wait(shot, f"the window to draw what {os.path.basename(path)} shows")
 
     def play_through_actions(self):
         """A game through AT-SPI's actions alone: every change of a box counts, whatever
@@ -193,7 +227,8 @@ class ZarnoTestCase(unittest.TestCase):
     def assert_nothing_clipped(self, tag):
         """No caption runs into the right edge of a control without a border. (Descenders may
         touch the bottom edge unclipped; the height is checked from the font in process.)"""
-        image = self.window.screenshot(os.path.join(ARTIFACTS, f"start-{tag}.png")).convert("L")
+        image = self.drawn_shot(os.path.join(ARTIFACTS, f"start-{tag}.png"),
+                                CAPTIONS_AT_START).convert("L")
         fx, fy, _, _ = self.window.frame()
         s = self.window.scale
         checked = 0
@@ -401,12 +436,6 @@ class Legibility(ZarnoTestCase):
     and the marks and numbers of the ticked boxes in the locked grid."""
     theme = "default"
 
-    def region(self, x, y, w, h):
-        """A region of Panel3 in the framed window's screenshot."""
-        fx, fy, _, _ = self.window.frame()
-        sx, sy = self.window.to_screen(x, y)
-        return (sx - fx, sy - fy, sx - fx + w, sy - fy + h)
-
     def test_rows_and_ticked_boxes_read_clearly(self):
         self.play_and_measure()
 
@@ -414,19 +443,19 @@ class Legibility(ZarnoTestCase):
         """Plays a game, measures, and returns the screenshot of the played window."""
         w = self.window
         ticked = (3, 11, 19, 27, 35, 44)
-        shot = lambda tag: w.screenshot(os.path.join(ARTIFACTS, f"legible-{self.theme}-{tag}.png"))
-        open_grid = shot("open").convert("RGB")
+        shot = lambda tag, inked: self.drawn_shot(
+            os.path.join(ARTIFACTS, f"legible-{self.theme}-{tag}.png"), inked)
+        open_grid = shot("open", CAPTIONS_AT_START)
         for n in ticked:
             self.click_box(n)
         self.wait(lambda: w.enabled_boxes() == 0, "the lock")
         self.click_button("Abschicken")
         self.click_button("Zahlen ziehen")
         self.wait(lambda: "" not in w.row("Gewinnzahlen:"), "a draw")
-        image = shot("played").convert("RGB")
+        image = shot("played", [field_inside(name) for name in FIELDS])
         said = []
-        for name in [n for _, n, _, _ in TABLE if " Zahl " in n]:
-            x, y, fw, fh = PLACE[("label", name)]
-            _, ratio = ink(image, self.region(x + 3, y + 3, fw - 6, fh - 6))
+        for name in FIELDS:
+            _, ratio = ink(image, self.region(*field_inside(name)))
             said.append(f"{name} {ratio:.1f}")
             self.assertGreaterEqual(ratio, 7.0, name)
         for n in ticked:
@@ -434,7 +463,7 @@ class Legibility(ZarnoTestCase):
             x, y, _, _ = PLACE[("check box", str(n))]
             inside = self.region(x + 3, y + 5, 7, 7)
             background, mark = ink(image, inside)
-            _, caption = ink(image, self.region(x + 17, y, 16, 17))
+            _, caption = ink(image, self.region(*caption_of_box(n)))
             said.append(f"box {n}: mark {mark:.1f}, number {caption:.1f}")
             self.assertGreaterEqual(mark, 3.0, f"the mark of box {n}")
             self.assertGreaterEqual(caption, 4.5, f"the number of box {n}")
@@ -489,16 +518,17 @@ class Visibility(ZarnoTestCase):
     def area(self, x, y, w, h, grow=0):
         """A rectangle of Panel3, grown by grow on each side, as a box of the framed window's
         screenshot."""
-        fx, fy, _, _ = self.window.frame()
-        s = self.window.scale
-        sx, sy = self.window.to_screen(x - grow, y - grow)
-        return (sx - fx, sy - fy, sx - fx + round((w + 2 * grow) * s),
-                sy - fy + round((h + 2 * grow) * s))
+        return self.region(x - grow, y - grow, w + 2 * grow, h + 2 * grow)
 
-    def settled_shot(self, tag):
-        """A screenshot once the window has drawn what it is about to: two alike in a row."""
+    def settled_shot(self, tag, before, where):
+        """A screenshot once the window has drawn what it is about to: changed from before
+        around where (a rectangle of Panel3; the accessibility tree tells of the focus before
+        the window has painted it), and then two alike in a row."""
         path = os.path.join(ARTIFACTS, f"visible-{self.theme}-{self.window.scale:g}-{tag}.png")
-        last = [self.window.screenshot(path).convert("RGB")]
+        around = self.area(*where, grow=4)
+        last = [self.wait(lambda: changed(before, now := self.window.screenshot(path)
+                                          .convert("RGB"), around) and now,
+                          f"the window to draw the change around {where} ({tag})")]
 
         def settled():
             now = self.window.screenshot(path).convert("RGB")
@@ -515,21 +545,23 @@ class Visibility(ZarnoTestCase):
     def test_outlines_and_focus_stand_out(self):
         w, s = self.window, self.window.scale
         self.wait(lambda: w.focused_box() == 1, "focus on box 1")
+        start = self.drawn_shot(os.path.join(ARTIFACTS, f"visible-{self.theme}-{s:g}-start.png"),
+                                CAPTIONS_AT_START)
+        item = (392, 226, 281, 17)  # "einmal ziehen" in its group
         self.focus(["Down", "Down", "Right", "Right"], "check box", "17")
         w.key("space")  # ticked, so that the tick is seen not to be covered
         self.wait(lambda: w.checked() == [17], "box 17 ticked")
-        box17 = self.settled_shot("box17")
+        box17 = self.settled_shot("box17", start, PLACE[("check box", "17")])
         self.focus(["Right"], "check box", "18")
-        box18 = self.settled_shot("box18")
+        box18 = self.settled_shot("box18", box17, PLACE[("check box", "18")])
         self.focus(["ctrl+End", "Tab"], BUTTON, "Abschicken")
-        submit = self.settled_shot("submit")
+        submit = self.settled_shot("submit", box18, PLACE[(BUTTON, "Abschicken")])
         self.focus(["Tab"], BUTTON, "Schließen")
-        close = self.settled_shot("close")
+        close = self.settled_shot("close", submit, PLACE[(BUTTON, "Schließen")])
         self.focus(["Tab"], "radio button", "einmal ziehen")
-        setting = self.settled_shot("setting")
+        setting = self.settled_shot("setting", close, item)
 
         said = []
-        item = (392, 226, 281, 17)  # "einmal ziehen" in its group
         for name, (x, y, cw, ch), focused, unfocused in (
                 ("box 17", PLACE[("check box", "17")], box17, box18),
                 ("Abschicken", PLACE[(BUTTON, "Abschicken")], submit, close),
