@@ -7,6 +7,7 @@ and what it says read from its debug output (no audio is needed)."""
 import importlib.util
 import os
 import re
+import shlex
 import shutil
 import signal
 import subprocess
@@ -51,7 +52,7 @@ def _only_this_session(home, path):
     os.makedirs(folder)
     pgrep = os.path.join(folder, "pgrep")
     with open(pgrep, "w") as script:
-        script.write(f'#!/bin/sh\nexec {real} --session 0 "$@"\n')
+        script.write(f'#!/bin/sh\nexec {shlex.quote(real)} --session 0 "$@"\n')
     os.chmod(pgrep, 0o755)
     return folder
 
