@@ -57,6 +57,12 @@ def caption_of_box(n):
     return x + 17, y, 16, 17
 
 
+def indicator_inside(n):
+    """The inside of a box's indicator, where its mark stands (the Windows style's metrics)."""
+    x, y, _, _ = PLACE[("check box", str(n))]
+    return x + 3, y + 5, 7, 7
+
+
 def field_inside(name):
     """A number field within its border."""
     x, y, w, h = PLACE[("label", name)]
@@ -459,9 +465,7 @@ class Legibility(ZarnoTestCase):
             said.append(f"{name} {ratio:.1f}")
             self.assertGreaterEqual(ratio, 7.0, name)
         for n in ticked:
-            # The indicator's inside, the caption beside it (the Windows style's metrics).
-            x, y, _, _ = PLACE[("check box", str(n))]
-            inside = self.region(x + 3, y + 5, 7, 7)
+            inside = self.region(*indicator_inside(n))
             background, mark = ink(image, inside)
             _, caption = ink(image, self.region(*caption_of_box(n)))
             said.append(f"box {n}: mark {mark:.1f}, number {caption:.1f}")

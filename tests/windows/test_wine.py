@@ -23,7 +23,8 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-from test_e2e import BUTTON, PLACE, TABLE, contrast, ink, pixels, text_order  # noqa: E402
+from test_e2e import (BUTTON, PLACE, TABLE, caption_of_box, contrast, field_inside,  # noqa: E402
+                      indicator_inside, ink, pixels, text_order)
 from wine_session import WineSession  # noqa: E402
 from xsession import DEADLINE, wait_until  # noqa: E402
 
@@ -270,10 +271,9 @@ class WineTestCase(unittest.TestCase):
     # --- what the screen shows ---------------------------------------------------------
 
     def box_region(self, n, part):
-        """The inside of box n's indicator, or its caption (the Windows style's metrics)."""
-        x, y, _, _ = PLACE[("check box", str(n))]
-        return self.zarno.region(x + 3, y + 5, 7, 7) if part == "indicator" \
-            else self.zarno.region(x + 17, y, 16, 17)
+        """The inside of box n's indicator, or its caption."""
+        return self.zarno.region(*(indicator_inside(n) if part == "indicator"
+                                   else caption_of_box(n)))
 
     def ticked(self, image):
         """The boxes with a mark in their indicator."""
@@ -307,8 +307,7 @@ class WineTestCase(unittest.TestCase):
         numbers, digits = self.shapes()
         texts = []
         for i in range(1, 7):
-            x, y, w, h = PLACE[("label", f"{label} Zahl {i}")]
-            box = self.zarno.region(x + 3, y + 3, w - 6, h - 6)
+            box = self.zarno.region(*field_inside(f"{label} Zahl {i}"))
             mask = ink_mask(image, box, ink(image, box)[0])
             texts.append("" if mask is None else numbers.get(mask) or
                          "".join(digits.get(glyph, "?") for glyph in glyphs(mask)))
@@ -317,8 +316,7 @@ class WineTestCase(unittest.TestCase):
     def row_contrast(self, image, label):
         ratios = []
         for i in range(1, 7):
-            x, y, w, h = PLACE[("label", f"{label} Zahl {i}")]
-            _, ratio = ink(image, self.zarno.region(x + 3, y + 3, w - 6, h - 6))
+            _, ratio = ink(image, self.zarno.region(*field_inside(f"{label} Zahl {i}")))
             ratios.append(ratio)
         return min(ratios)
 
@@ -429,8 +427,7 @@ class CaptionsWhole:
             self.assertEqual(self.cut(image, caption_areas(with_fields=True)), [], f"draw {i}")
             fields = {}
             for name, text in texts.items():
-                x, y, w, h = PLACE[("label", name)]
-                fields[(x + 3, y + 3, w - 6, h - 6)] = text
+                fields[field_inside(name)] = text
             self.assertEqual(self.narrowed(image, fields), [], f"draw {i}")
 
 
