@@ -174,8 +174,8 @@ unshare --mount --pid --fork --propagation private sh -ec '
 ' sh "$tree" "$run" "$cache" "${command[@]}" || status=$?
 
 # What the run left for a reader: the logs and pictures of every build's tests (build-windows:
-# those of the tests of what was brought).
-for build in test asan windows wasm; do
+# those of the tests of what was brought) and of the repetitions (build-repeat).
+for build in test asan windows wasm repeat; do
     [ -d "$run/upper/src/zarno/build-$build" ] || continue
     rm -rf "$out/build-$build"
     (cd "$run/upper/src/zarno/build-$build" &&

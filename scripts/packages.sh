@@ -28,7 +28,9 @@ ensure_packages() {
     fi
     # A package's set-up (KWin's screen locker) asks systemd to unlock sessions, and says that it
     # cannot where systemd does not run, as in a container or a tree: harmless, and left unsaid.
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+    # A service that a package's set-up starts is the machine's, not the test run's
+    # (scripts/run-mark.sh).
+    "${sudo[@]}" env -u ZARNO_RUN DEBIAN_FRONTEND=noninteractive \
         apt-get install -y -qq --no-install-recommends "${missing[@]}" \
         2> >(grep -v -e '^Failed to connect to bus: Host is down$' \
                       -e '^System has not been booted with systemd as init system' >&2)

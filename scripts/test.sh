@@ -23,6 +23,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
+. scripts/linux-suite.sh
+. scripts/run-mark.sh
 
 under_load=false windows=true sanitizers=true trees=() desktops=false web=true
 for release in "${DESKTOP_RELEASES[@]}"; do
@@ -83,7 +85,10 @@ stage() { # NAME COMMAND...
     time "$@"
 }
 
-# Processes started here, each the leader of a group of its own, all ended with the run.
+# Processes started here, each the leader of a group of its own, all ended with the run; and
+# then any other that the run started and that is still running (scripts/run-mark.sh), whether
+# the run passed, failed or was stopped.
+mark_run
 groups=()
 end_groups() {
     local group
@@ -92,7 +97,7 @@ end_groups() {
     done
     wait || true
 }
-trap end_groups EXIT
+trap 'end_groups; end_marked 0 || true' EXIT
 
 if $under_load; then
     # One worker a core this run may use, each spinning without a pause, until the tests end.
@@ -225,29 +230,20 @@ if $windows || $web; then
     lane=true
 fi
 
-# Each build runs the suite: first as shipped, then under AddressSanitizer and
-# UndefinedBehaviorSanitizer, where any report fails the test that caused it. The sanitizer
-# build leaves out what it cannot change: the package, the analysers and the benchmarks.
-# Tests share nothing (each end-to-end test has a display and buses of its own), so they
-# run side by side, as many as there are cores, but for the weston sessions.
+# Each build runs the suite (scripts/linux-suite.sh): first as shipped, then under
+# AddressSanitizer and UndefinedBehaviorSanitizer, where any report fails the test that caused
+# it. The sanitizer build leaves out what it cannot change: the package, the analysers and the
+# benchmarks.
 builds=(test)
 $sanitizers && builds+=(asan)
 for build in "${builds[@]}"; do
     sanitize=OFF benchmarks=ON
     [ "$build" = asan ] && sanitize=ON benchmarks=OFF
     echo "== build-$build (sanitizers: $sanitize)"
-    cmake -S . -B "build-$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DZARNO_SANITIZE="$sanitize" -DZARNO_WARNINGS_AS_ERRORS=ON -DZARNO_REQUIRE_E2E=ON \
-        -DZARNO_REQUIRE_DESKTOPS="$($desktops && echo ON || echo OFF)" \
-        -DZARNO_BENCHMARKS="$benchmarks"
-    stage "build-$build built" cmake --build "build-$build" --parallel "$(nproc)"
-    # The weston sessions first, one at a time: late in a full run, nested weston has lost a
-    # key now and then.
-    stage "build-$build, weston" \
-        ctest --test-dir "build-$build" --output-on-failure --timeout 900 -R '^e2e_weston-'
-    stage "build-$build, the rest" \
-        ctest --test-dir "build-$build" --output-on-failure --timeout 900 --parallel "$(nproc)" \
-        -E '^e2e_weston-'
+    stage "build-$build built" \
+        linux_build "$build" "$sanitize" "$benchmarks" "$($desktops && echo ON || echo OFF)"
+    stage "build-$build, weston" linux_tests "$build" weston
+    stage "build-$build, the rest" linux_tests "$build" rest
 done
 
 # The same suite on the other releases, side by side, each as soon as its tree is made: one after
@@ -274,6 +270,11 @@ if $lane; then
     [ "$(cat build-once/other-platforms.status)" = 0 ] ||
         failed+=("Windows or the browser (the lines marked so, above)")
 fi
+
+# Nothing that a test started may outlive it: once the jobs above have been ended, none of the
+# run's processes is left.
+end_groups
+end_marked 30 || failed+=("processes left running (named above)")
 
 if [ ${#failed[@]} -gt 0 ]; then
     printf 'The suite failed on %s\n' "${failed[@]}" >&2

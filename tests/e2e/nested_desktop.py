@@ -9,13 +9,14 @@ reads the window's controls."""
 
 import re
 import subprocess
+import time
 
 import pyatspi
 from PIL import ImageGrab
 
 from wayland_window import active, lit_rectangle
 from xsession import wait_until
-from zarno_window import ZarnoProcess
+from zarno_window import LAYOUT, ZarnoProcess
 
 OUTPUT = (1200, 800)  # the compositor's output, in its window at 0, 0 on Xvfb
 
@@ -27,7 +28,36 @@ class DesktopZarno(ZarnoProcess):
             self.app = wait_until(self._find_application, "the window in the accessibility tree")
             self.window = wait_until(lambda: self.app.childCount and self.app[0], "the window")
             wait_until(lambda: active(self.window), "the window to be active")
-            wait_until(self.outer, "the window drawn")
+            # The compositor frames the window and the program then fits its frame, each in a
+            # step of its own: nothing is measured or pressed before both are done, and the
+            # window has stood so for a moment.
+            self.geometry = wait_until(lambda: self._settled(self._fitted_geometry),
+                                       lambda: f"the window framed and fitted: "
+                                               f"{self._geometry()}")
+
+    SETTLE = 0.5  # seconds a state must hold unchanged to count as settled
+
+    def _settled(self, sample):
+        """sample(), when it has given the same true value twice, SETTLE seconds apart."""
+        first = sample()
+        if not first:
+            return None
+        time.sleep(self.SETTLE)
+        return first if sample() == first else None
+
+    def _geometry(self):
+        """The frame as the desktop shows it, and the client's size as the program reports it."""
+        return self.outer(), self.client_size()
+
+    def _fitted_geometry(self):
+        """The geometry once framed (a title bar above the client) and fitted: the frame 713 ×
+        409, within KWin 6's outline, or the client the layout's where the frame counts
+        invisible shadows in or is one of which no Wayland client is told."""
+        outer, client = self._geometry()
+        if not outer or outer[3] <= client[1] or client[0] < LAYOUT[0] or client[1] < LAYOUT[1]:
+            return None
+        framed = abs(outer[2] - 713) <= 2 and abs(outer[3] - 409) <= 2
+        return (outer, client) if framed or client == LAYOUT else None
 
     def x_window(self):
         """The window on XWayland, or None where the program runs natively on Wayland."""
@@ -58,19 +88,31 @@ class DesktopZarno(ZarnoProcess):
                              300, 200)
 
     def close_button(self):
+        """The centre of the title bar's close button, once two screenshots agree on it: the
+        title bar is drawn after the frame is placed, and may be drawn again when the window
+        becomes active."""
+        return wait_until(lambda: self._settled(self._close_button_now),
+                          lambda: f"the close button in the title bar of {self._geometry()}: "
+                                  f"{self._close_button_now(explain=True)}")
+
+    def _close_button_now(self, explain=False):
         """The centre of the title bar's rightmost glyph, the close button's, in every title
         bar here (GNOME's, Qt's own, Breeze): looked for in the bar's middle third, clear of
-        the rounded corners and the outline, which are dark against the desktop too."""
-        x, y, w, h = self.outer()
-        _, ch = self.client_size()
+        the rounded corners and the outline, which are dark against the desktop too. None
+        where none shows (explain: why not, as text)."""
+        geometry = self._fitted_geometry()
+        if not geometry:
+            return "the window is not framed and fitted" if explain else None
+        (x, y, w, h), (_, ch) = geometry
         bar = h - ch  # the title bar, and the bottom border if any
         image = self.screenshot().convert("L")
         dark = [(i, j) for i in range(x + w - 4, x + w - 60, -1)
                 for j in range(y + bar // 3, y + 2 * bar // 3 + 1)
                 if image.getpixel((i, j)) < 110]
         if not dark:
-            raise AssertionError(f"no close button in the title bar of {(x, y, w, h)}, "
-                                 f"client {self.client_size()}")
+            return "no dark glyph at its right end" if explain else None
+        if explain:
+            return "shown, but not yet twice alike"
         right = dark[0][0]
         glyph = [(i, j) for i, j in dark if right - i < 16]
         return (round(sum(i for i, _ in glyph) / len(glyph)),

@@ -14,7 +14,7 @@ import subprocess
 import tempfile
 import threading
 
-from xsession import wait_until
+from xsession import ends_with_test, wait_until
 
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(?:\{.*)?$", re.MULTILINE)
 
@@ -81,7 +81,8 @@ class ScreenReader:
             self.process = subprocess.Popen(
                 ["orca", "--user-prefs", os.path.join(home, "prefs"),
                  "--debug-file", os.ttyname(self._terminal)],
-                env=env, start_new_session=True, stdout=out, stderr=subprocess.STDOUT)
+                env=env, start_new_session=True, preexec_fn=ends_with_test(), stdout=out,
+                stderr=subprocess.STDOUT)
         try:
             wait_until(lambda: self.said() or self.process.poll() is not None,
                        "the screen reader to start")

@@ -19,7 +19,7 @@ import unittest
 
 import pyatspi
 
-from xsession import DEADLINE, run_suite, wait_until
+from xsession import DEADLINE, ends_with_test, run_suite, wait_until
 from zarno_window import BUTTON, ZarnoWindow
 
 BINARY = None
@@ -650,7 +650,8 @@ class ScreenReader(_WithScreenReader):
         self.addCleanup(shutil.rmtree, folder)
         other = os.path.join(folder, "orca")
         shutil.copy(shutil.which("sleep"), other)
-        process = subprocess.Popen([other, "infinity"], start_new_session=True)
+        process = subprocess.Popen([other, "infinity"], start_new_session=True,
+                                   preexec_fn=ends_with_test())
         self.addCleanup(process.wait)
         self.addCleanup(process.kill)
         super().setUp()

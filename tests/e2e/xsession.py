@@ -35,10 +35,36 @@ def wait_until(condition, what, timeout=DEADLINE):
         time.sleep(0.05)
 
 
+def _prctl():
+    import ctypes
+    return ctypes.CDLL(None, use_errno=True).prctl
+
+
+PR_SET_PDEATHSIG = 1
+
+
+def ends_with_test(also=None):
+    """Popen's preexec_fn for a process that a test starts: it is killed when the test's own
+    process dies, however it dies (CTest's timeout kills the test with SIGKILL, which leaves no
+    clean-up of its own a chance). also: a preexec_fn to run besides."""
+    prctl, test = _prctl(), os.getpid()  # looked up before the fork: the child only calls
+
+    def preexec():
+        prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+        if os.getppid() != test:  # the test died before the call: no signal will come
+            os._exit(1)
+        if also:
+            also()
+    return preexec
+
+
 def run_suite(module, log_path, session=None):
     """Runs the tests of module in a fresh session (set as module.SESSION; an openbox session
     unless given), writing the report to standard error and log_path; fails if any of the
     session's processes is left. Returns the exit status."""
+    # Stopped (CTest, the run, a user's kill), the suite still ends its session.
+    for stop in (signal.SIGTERM, signal.SIGHUP):
+        signal.signal(stop, lambda number, frame: sys.exit(128 + number))
     session = (session or XSession()).start()
     module.SESSION = session
     groups = [p.pid for p in session.processes]
@@ -447,7 +473,7 @@ class XSession:
         kwargs.setdefault("stdout", subprocess.DEVNULL)
         kwargs.setdefault("stderr", subprocess.DEVNULL)
         process = subprocess.Popen(argv, env=env or self.env or None, start_new_session=True,
-                                   **kwargs)
+                                   preexec_fn=ends_with_test(), **kwargs)
         self.processes.append(process)
         return process
 

@@ -12,7 +12,7 @@ import subprocess
 
 import pyatspi
 
-from xsession import DEADLINE, wait_until
+from xsession import DEADLINE, ends_with_test, wait_until
 
 CLIENT_PANEL = (8, 8)  # Panel3's origin in the client area (Panel1 at 8, 8; Panel3 at 0, 0)
 # The client area that shows the whole layout: Panel1 (681 × 353) with its margin on every side.
@@ -62,7 +62,8 @@ class ZarnoProcess:
             env = dict(env, LD_PRELOAD=os.environ["ZARNO_PROGRAM_PRELOAD"])
         with open(log_path, "w") as log:  # what the program says on its standard error
             self.process = subprocess.Popen([binary], env=env, start_new_session=True,
-                                            stdout=log, stderr=subprocess.STDOUT)
+                                            preexec_fn=ends_with_test(), stdout=log,
+                                            stderr=subprocess.STDOUT)
 
     def _running(self):
         """Fails at once, with what the program said, once it has ended: a window or an

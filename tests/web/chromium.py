@@ -21,7 +21,7 @@ import threading
 from PIL import Image
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from xsession import DEADLINE, wait_until  # noqa: E402,F401
+from xsession import DEADLINE, ends_with_test, wait_until  # noqa: E402,F401
 
 
 class _StaticFiles(http.server.SimpleHTTPRequestHandler):
@@ -79,7 +79,8 @@ class Chromium:
 
         self.log = open(os.path.join(self.profile, "chromium.log"), "w+")
         # Every other descriptor of ours is closed on exec (Python makes them so).
-        self.process = subprocess.Popen(arguments, preexec_fn=pipes, close_fds=False,
+        self.process = subprocess.Popen(arguments, preexec_fn=ends_with_test(also=pipes),
+                                        close_fds=False,
                                         stdout=self.log, stderr=subprocess.STDOUT,
                                         start_new_session=True)
         os.close(commands_read)

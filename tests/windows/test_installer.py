@@ -21,7 +21,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 from wine_session import WineSession  # noqa: E402
-from xsession import wait_until  # noqa: E402
+from xsession import ends_with_test, wait_until  # noqa: E402
 
 SETUP = ZARNO = LICENCE = VERSION = ARTIFACTS = None
 FOLDER = r"C:\Program Files\Zarno"
@@ -191,7 +191,8 @@ class Installer(unittest.TestCase):
     def start(self, link):
         """Zarno started as its shortcut says (wine's status is the program's); its window is
         found and ended with Alt+C; returns the program's status."""
-        process = subprocess.Popen(["wine", link["target"]], cwd=self.unix(link["working folder"]),
+        process = subprocess.Popen(["wine", link["target"]], preexec_fn=ends_with_test(),
+                                   cwd=self.unix(link["working folder"]),
                                    env=self.session.env, stdin=subprocess.DEVNULL,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
@@ -209,9 +210,9 @@ class Installer(unittest.TestCase):
         an English one says "Zarno Setup"); cancelled on its second page, after the question
         it asks, it ends with NSIS's status for a cancel and installs nothing."""
         from PIL import ImageGrab
-        process = subprocess.Popen(["wine", SETUP], env=self.session.env,
-                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
+        process = subprocess.Popen(["wine", SETUP], preexec_fn=ends_with_test(),
+                                   env=self.session.env, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.addCleanup(lambda: process.poll() is None and (process.kill(), process.wait()))
         title = r"Installation von Zarno\s*"  # NSIS's German caption ends in a space
         window = wait_until(lambda: self.windows(title), "the window \"Installation von Zarno\"")[0]

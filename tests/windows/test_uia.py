@@ -23,7 +23,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 from wine_session import WineSession  # noqa: E402
-from xsession import DEADLINE, wait_until  # noqa: E402
+from xsession import DEADLINE, ends_with_test, wait_until  # noqa: E402
 
 EXE = CLIENT = ARTIFACTS = None
 DESKTOP = (1600, 1000)  # Wine's virtual desktop
@@ -43,8 +43,8 @@ class UiAutomation(unittest.TestCase):
 
     def test_a_client_reads_the_window_and_the_lock(self):
         with open(os.path.join(ARTIFACTS, "uia-zarno.log"), "w") as log:
-            zarno = subprocess.Popen(["wine", EXE], env=self.session.env, stdout=log,
-                                     stderr=subprocess.STDOUT)
+            zarno = subprocess.Popen(["wine", EXE], preexec_fn=ends_with_test(),
+                                     env=self.session.env, stdout=log, stderr=subprocess.STDOUT)
         self.addCleanup(self.end, zarno)
         # Wine 10 gives each top-level window an X window of its own inside the desktop's,
         # with the window's title.
@@ -53,7 +53,8 @@ class UiAutomation(unittest.TestCase):
             capture_output=True, text=True).stdout.strip(),
             "zarno.exe's window", timeout=3 * DEADLINE)
         self.assertIsNone(zarno.poll(), "zarno.exe ended at the start")
-        client = subprocess.Popen(["wine", CLIENT], env=self.session.env, text=True,
+        client = subprocess.Popen(["wine", CLIENT], preexec_fn=ends_with_test(),
+                                  env=self.session.env, text=True,
                                   errors="replace", stdin=subprocess.PIPE,
                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         # Stops a client that hangs; its own waits end at two minutes each.

@@ -26,7 +26,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 from test_e2e import (BUTTON, PLACE, TABLE, caption_of_box, contrast, field_inside,  # noqa: E402
                       indicator_inside, ink, pixels, text_order)
 from wine_session import WineSession  # noqa: E402
-from xsession import DEADLINE, wait_until  # noqa: E402
+from xsession import DEADLINE, ends_with_test, wait_until  # noqa: E402
 
 EXE = ARTIFACTS = None
 DESKTOP = (1600, 1000)  # Wine's virtual desktop
@@ -118,7 +118,8 @@ class WineZarno:
         self.grab = lambda: ImageGrab.grab(
             bbox=self.desktop_box(), xdisplay=session.env["DISPLAY"]).convert("RGB")
         with open(log_path, "w") as log:
-            self.process = subprocess.Popen(["wine", EXE], env=session.env,
+            self.process = subprocess.Popen(["wine", EXE], preexec_fn=ends_with_test(),
+                                            env=session.env,
                                             stdout=log, stderr=subprocess.STDOUT)
         # Wine's first start in a prefix, beside another Wine test on two busy cores, has taken
         # longer than a minute.
