@@ -81,11 +81,12 @@ BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev libxcb1-dev fonts-liberat
 # What building the Debian package needs besides.
 PACKAGE_PACKAGES=(build-essential debhelper dpkg-dev file)
 
-# What the tests need besides: Ninja for the test builds, an X server, a window manager, the
+# What the tests need besides: Ninja for the test builds, Qt's platform interface (a touch
+# cancelled as a system cancels it), an X server, a window manager, the
 # accessibility bus and the tools that drive and read the window from outside; Wayland
 # compositors (weston, and sway headless) to run the program natively on Wayland.
-TEST_PACKAGES=(ninja-build xvfb openbox xdotool wmctrl x11-utils dbus-daemon libglib2.0-bin
-               at-spi2-core python3 python3-pyatspi python3-pil desktop-file-utils appstream
+TEST_PACKAGES=(ninja-build qt6-base-private-dev xvfb openbox xdotool wmctrl x11-utils dbus-daemon
+               libglib2.0-bin at-spi2-core python3 python3-pyatspi python3-pil desktop-file-utils appstream
                "${PACKAGE_PACKAGES[@]}" lintian reuse man-db libbenchmark-dev
                qt6-gtk-platformtheme gnome-themes-extra orca jwm weston sway xwayland
                qt6-wayland clang-tidy clazy reprotest diffoscope-minimal faketime locales-all

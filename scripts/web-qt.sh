@@ -3,7 +3,7 @@
 # SPDX-FileCopyrightText: 2026 The Zarno developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Builds the Qt that the browser build links: Debian's own qt6-base source with one patch,
+# Builds the Qt that the browser build links: Debian's own qt6-base source with three patches,
 # compiled for WebAssembly with Debian's emscripten as static libraries, with only what Zarno
 # uses. Needs a Debian whose emscripten Qt 6.8 takes (13 and later; scripts/web.sh runs it in
 # the Debian 13 tree elsewhere). Built once per machine into a cache outside the clone, keyed by
@@ -101,9 +101,12 @@ options=(
     -no-feature-systemtrayicon
 )
 
-# Qt's own source but for one patch (its reasons are in the file): the fonts that Qt's platform
-# plug-in embeds are left out, as the page carries the layout's font and draws no other.
-patches=(scripts/web-qt-embedded-fonts.patch)
+# Qt's own source but for three patches to its platform plug-in (each file says why, and which
+# change upstream would make it unneeded): the fonts it embeds are left out, as the page carries
+# the layout's font and draws no other; a cancelled touch ends; and the elements it focuses do
+# not scroll the page.
+patches=(scripts/web-qt-embedded-fonts.patch scripts/web-qt-pointer-cancel.patch
+         scripts/web-qt-focus-without-scrolling.patch)
 cmake_options=(-DQT_WASM_EMBED_FONTS=OFF)
 
 key=$( (printf '%s\n' "$version" "$emscripten" "${options[@]}" "${cmake_options[@]}"

@@ -349,11 +349,17 @@ class PageMirror : public QObject
     // The page's focus to the element of Qt's focus. Qt gives the page's focus to a text field
     // of its own at each change of its focus, for typing; the window has none to type into, and
     // keys pressed on the element reach Qt as well, which listens to everything in its window.
+    // The element stands where the control does: where that is out of view (a zoomed-in page),
+    // the page scrolls it just into view, and otherwise stays where the user put it.
     static void FollowFocus(val element)
     {
         val options = val::object();
         options.set("preventScroll", true);
         element.call<void>("focus", options);
+        val nearest = val::object();
+        nearest.set("block", std::string("nearest"));
+        nearest.set("inline", std::string("nearest"));
+        element.call<void>("scrollIntoView", nearest);
     }
 
     QAccessible::UpdateHandler Previous = nullptr;

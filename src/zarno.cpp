@@ -9,6 +9,7 @@
 #include "number_box.h"
 #include "outline_style.h"
 #include "theme_colours.h"
+#include "touch_cancel.h"
 #include "window_icon.h"
 
 #include <QApplication>
@@ -118,6 +119,7 @@ void TForm1::BuildControls()
         CheckBoxes[static_cast<std::size_t>(n - 1)] = box;
     }
     new GridKeys({CheckBoxes.begin(), CheckBoxes.end()}, this);
+    new TouchCancel(this);
 
     Button2 = Place<QPushButton>(Panel3, QStringLiteral("Button2"), {{384, 24}, ButtonSize},
                                  QStringLiteral("Abschicken"));

@@ -16,6 +16,7 @@
 #include <QStyleOptionButton>
 #include <QTimer>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
 #include <chrono>
@@ -499,6 +500,35 @@ class FormTest : public QObject
         probe.ClickBox(17); // a whole click still counts
         QCOMPARE(form.Clicks(), std::uint8_t{1});
         QCOMPARE(probe.Checked(), Numbers{17});
+    }
+
+    // A touch that the system takes over ends in a cancel: on a box or a button it clicks
+    // nothing, leaves nothing held down, and the next taps count as ever, to the lock.
+    void cancelledTouchIsNoClick()
+    {
+        TForm1 form(TestWords(1));
+        SHOW_FORM(form);
+        FormProbe probe(form);
+        QWindow *window = form.windowHandle();
+        for (QAbstractButton *pressed : {static_cast<QAbstractButton *>(probe.Box(17)),
+                                         static_cast<QAbstractButton *>(probe.Submit())}) {
+            QSignalSpy clicked(pressed, &QAbstractButton::clicked);
+            const QPoint at = pressed->mapTo(&form, pressed->rect().center());
+            QTest::touchEvent(window, TouchScreen()).press(0, at);
+            QVERIFY(pressed->isDown());
+            QWindowSystemInterface::handleTouchCancelEvent<
+                QWindowSystemInterface::SynchronousDelivery>(window, TouchScreen());
+            QVERIFY(!pressed->isDown());
+            QCOMPARE(clicked.count(), 0);
+        }
+        QCOMPARE(form.Clicks(), std::uint8_t{0});
+        QVERIFY(probe.Checked().isEmpty());
+        QVERIFY(probe.Edit(7)->text().isEmpty());
+        for (int n : {17, 3, 11, 19, 20, 45})
+            Press(probe, n, Way::Touch);
+        QCOMPARE(form.Clicks(), std::uint8_t{6});
+        QCOMPARE(probe.Checked(), (Numbers{3, 11, 17, 19, 20, 45}));
+        QCOMPARE(probe.EnabledBoxes(), 0);
     }
 
     // The window seeds its generator once, while it is created, from one reading of the clock

@@ -728,6 +728,17 @@ class _WindowActiveBeforeItsBridge(ZarnoWindow):
         finally:
             self._go_on()
 
+    def _held(self):
+        """How the bus was held back, as things stand: for a program that was not held."""
+        try:
+            with open(f"/proc/{self.launcher}/stat") as stat:
+                state = stat.read().rsplit(")", 1)[1].split()[0]
+        except OSError:
+            state = "gone"
+        shown = self.session.run(["xprop", "-root", "AT_SPI_BUS"]).strip()
+        return (f"after {time.monotonic() - self.stopped:.1f} s; the launcher's state {state}; "
+                f"the root window's {shown!r}")
+
     def _go_on(self):
         os.kill(self.launcher, signal.SIGCONT)
         if self.address:
@@ -759,7 +770,7 @@ class _WindowActiveBeforeItsBridge(ZarnoWindow):
             wait_until(self._ring_drawn, "the window active, its focus ring drawn on box 1")
             if self.applications():
                 raise AssertionError("the program came onto the accessibility bus before its "
-                                     "bus answered it: nothing is late")
+                                     f"bus answered it: nothing is late ({self._held()})")
         finally:
             self._go_on()
         held = time.monotonic() - self.stopped

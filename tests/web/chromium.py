@@ -51,14 +51,15 @@ KEYS = {
     "End": ("End", "End", 35, ""),
     "c": ("c", "KeyC", 67, "c"),
 }
-ALT = 1
+ALT, CTRL = 1, 2
 
 
 class Chromium:
     """One headless Chromium with one page, its viewport at the given device pixel ratio and
-    colour scheme."""
+    colour scheme; mobile: as on a phone or tablet of that size, which scales the page as its
+    viewport asks, and takes touches."""
 
-    def __init__(self, width=1000, height=700, ratio=1.0, scheme="light"):
+    def __init__(self, width=1000, height=700, ratio=1.0, scheme="light", mobile=False):
         self.profile = tempfile.mkdtemp(prefix="zarno-chromium-")
         commands_read, self._commands = os.pipe()
         self._replies, replies_write = os.pipe()
@@ -94,11 +95,19 @@ class Chromium:
                                  flatten=True)["sessionId"]
         self.send("Page.enable")
         self.send("Runtime.enable")
-        self.send("Emulation.setDeviceMetricsOverride", width=width, height=height,
-                  deviceScaleFactor=ratio, mobile=False)
+        self.ratio = ratio
+        self.turn(width, height, mobile)
         self.send("Emulation.setEmulatedMedia",
                   features=[{"name": "prefers-color-scheme", "value": scheme}])
-        self.ratio = ratio
+
+    def turn(self, width, height, mobile=True):
+        """The screen at the given size, as a device held upright or sideways shows it."""
+        orientation = ({"type": "portraitPrimary", "angle": 0} if height >= width else
+                       {"type": "landscapePrimary", "angle": 90})
+        self.send("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                  deviceScaleFactor=self.ratio, mobile=mobile, screenOrientation=orientation)
+        if mobile:
+            self.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
 
     def close(self):
         try:
@@ -164,6 +173,12 @@ class Chromium:
         self.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
         self.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
         self.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def cancelled_touch(self, x, y):
+        """A touch that the system takes over, as a gesture or the start of a scroll does."""
+        self.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+        self.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+        self.send("Input.dispatchTouchEvent", type="touchCancel", touchPoints=[])
 
     def key(self, name, modifiers=0):
         key, code, virtual, text = KEYS[name]

@@ -14,7 +14,7 @@ import sys
 import time
 import unittest
 
-from chromium import ALT, DEADLINE, Chromium, serve, wait_until
+from chromium import ALT, CTRL, DEADLINE, Chromium, serve, wait_until
 
 WEB = None  # build-web/
 ARTIFACTS = None
@@ -23,6 +23,7 @@ SERVER = None
 # The layout: the frame's size and place in the page, the client's size, and the places of the
 # controls in the client (the panel's origin, a number box's centre, the buttons' centres).
 FRAME = (200, 133, 713, 409)
+FITTED = (4, 4, 713, 409)  # on a small screen: the window alone, at the margin
 CLIENT_SIZE = (697, 369)
 PANEL = (8, 8)
 BUTTONS = {"Abschicken": (384 + 44, 24 + 12), "Zahlen ziehen": (384 + 44, 104 + 12),
@@ -63,11 +64,13 @@ ICON_JS = """(() => {
 
 
 class Page:
-    """One page of Zarno in its own browser."""
+    """One page of Zarno in its own browser; a screen of the given size (in CSS pixels), mobile
+    as on a phone or a tablet, where the window stands at `frame`."""
 
-    def __init__(self, test, ratio=1.0, scheme="light"):
+    def __init__(self, test, ratio=1.0, scheme="light", size=(1000, 700), mobile=False,
+                 frame=FRAME):
         self.test = test
-        self.browser = Chromium(ratio=ratio, scheme=scheme)
+        self.browser = Chromium(*size, ratio=ratio, scheme=scheme, mobile=mobile)
         test.addCleanup(self.browser.close)
         started = time.monotonic()
         self.browser.navigate(f"http://127.0.0.1:{SERVER.server_address[1]}/")
@@ -76,7 +79,7 @@ class Page:
             "the window's first frame", timeout=2 * DEADLINE)  # the module is compiled first
         self.first_frame = time.monotonic() - started
         # The window is fitted to the frame Qt draws as it shows; waited for, should a fit come late.
-        fitted = lambda: (lambda w: w if [round(v) for v in w["frame"]] == list(FRAME) else None)(
+        fitted = lambda: (lambda w: w if [round(v) for v in w["frame"]] == list(frame) else None)(
             self.browser.evaluate(WINDOW_JS))
         try:
             self.window = wait_until(fitted, "the window fitted to its frame")
@@ -90,6 +93,44 @@ class Page:
 
     def at(self, place):
         return (self.client[0] + place[0], self.client[1] + place[1])
+
+    def moved(self):
+        """The window read again, after the page has scrolled or been scaled."""
+        self.window = self.browser.evaluate(WINDOW_JS)
+        self.client = self.window["client"][:2]
+
+    def shown(self):
+        """The part of the page on the screen (the visual viewport): x, y, width, height in the
+        page's CSS pixels as the window's places are given, and the scale it is shown at."""
+        return self.browser.evaluate("""(() => { const v = visualViewport;
+            return {area: [v.offsetLeft, v.offsetTop, v.width, v.height], scale: v.scale,
+                    scroll: [scrollX, scrollY]}; })()""")
+
+    def targets(self):
+        """What takes a tap in the window, by name: the boxes, the buttons and the setting's
+        items (their elements in the mirror stand where the controls do), and the title bar's
+        close button; each x, y, width, height in the page's CSS pixels."""
+        return self.browser.evaluate("""(() => {
+            const root = document.getElementById('qt-shadow-container').shadowRoot;
+            const rect = e => { const r = e.getBoundingClientRect();
+                                return [r.x, r.y, r.width, r.height]; };
+            const found = {};
+            for (const e of root.querySelectorAll('.zarno-mirror input[type=checkbox], '
+                                                + '.zarno-mirror input[type=radio], '
+                                                + '.zarno-mirror button'))
+                found[e.getAttribute('aria-label')] = rect(e);
+            found['close'] = rect(root.querySelector('.title-bar .image-button:last-child'));
+            return found; })()""")
+
+    def focused_place(self):
+        """Where the element of the focused control stands, as targets() gives it."""
+        return self.browser.evaluate("""(() => {
+            const root = document.getElementById('qt-shadow-container').shadowRoot;
+            const e = root.activeElement;
+            if (!e || !e.closest('.zarno-mirror')) return null;
+            const r = e.getBoundingClientRect();
+            return {name: e.getAttribute('aria-label'), place: [r.x, r.y, r.width, r.height]};
+            })()""")
 
     def click_box(self, n):
         self.browser.click(*self.at(box_centre(n)))
@@ -277,6 +318,131 @@ class Game(unittest.TestCase):
         wait_until(lambda: all(page.row("Gewinnzahlen:")), "the draw by keys")
         page.browser.key("c", ALT)
         self.assertEqual(page.wait_ended(), "Zarno ist beendet.")
+
+
+# Screens people play on, in CSS pixels at their device pixel ratio: a phone upright and
+# sideways, a tablet upright.
+PHONE, PHONE_SIDEWAYS, TABLET = (390, 844), (844, 390), (820, 1180)
+
+
+def inside(rect, area):
+    x, y, w, h = rect
+    ax, ay, aw, ah = area
+    return ax - 0.5 <= x and ay - 0.5 <= y and x + w <= ax + aw + 0.5 and y + h <= ay + ah + 0.5
+
+
+def too_small(targets, scale):
+    """The targets that miss WCAG 2.5.8 on the screen: smaller than 24 × 24 px, and with a circle
+    of 24 px around their centre that meets another target, or the circle of another small one."""
+    on_screen = {n: [v * scale for v in r] for n, r in targets.items()}
+    small = {n for n, (_, _, w, h) in on_screen.items() if w < 24 or h < 24}
+    centre = lambda r: (r[0] + r[2] / 2, r[1] + r[3] / 2)
+
+    def distance_to(point, r):
+        dx = max(r[0] - point[0], 0, point[0] - (r[0] + r[2]))
+        dy = max(r[1] - point[1], 0, point[1] - (r[1] + r[3]))
+        return (dx * dx + dy * dy) ** 0.5
+    missing = set()
+    for n in small:
+        c = centre(on_screen[n])
+        for m, r in on_screen.items():
+            if m == n:
+                continue
+            d = distance_to(c, r)
+            other = centre(r)
+            apart = ((c[0] - other[0]) ** 2 + (c[1] - other[1]) ** 2) ** 0.5
+            if d < 12 - 0.01 or (m in small and apart < 24 - 0.01):
+                missing.add(n)
+    return missing
+
+
+class OnAPhone(unittest.TestCase):
+    """In a phone's or a tablet's browser (Chromium's mobile emulation, with touch): the whole
+    window in view, as large as the screen allows, every target 24 px on the screen where the
+    screen allows it (and a word on how to get there where it does not), and every tap one
+    click, whatever happened to the touch before it."""
+
+    def page(self, size, ratio=3):
+        return Page(self, ratio=ratio, size=size, mobile=True, frame=FITTED)
+
+    def check_fit(self, page, name, expect_too_small=frozenset()):
+        shown = page.shown()
+        self.assertTrue(inside(page.window["frame"], shown["area"]),
+                        f"{name}: the window {page.window['frame']} in view {shown}")
+        scale, frame, area = shown["scale"], page.window["frame"], shown["area"]
+        # With its margins, the window fills the screen's width or its height.
+        filled = max((frame[2] + 8) / area[2], (frame[3] + 8) / area[3])
+        self.assertGreater(filled, 0.99, f"{name}: as large as the screen allows ({shown})")
+        targets = page.targets()
+        self.assertEqual(len(targets), 49 + 3 + 2 + 1, sorted(targets))
+        self.assertEqual(too_small(targets, scale), set(expect_too_small),
+                         f"{name} at {scale:.3f}: the targets under 24 px")
+        turn = page.browser.evaluate("!document.getElementById('turn').hidden")
+        self.assertEqual(turn, bool(expect_too_small), f"{name}: the word on turning the device")
+        page.save(f"phone-{name}")
+
+    def test_window_fits_every_screen(self):
+        # Upright, a phone shows the window at about half its size: the boxes and buttons are
+        # far enough apart, the setting's two items not, and the page says to turn the phone.
+        page = self.page(PHONE)
+        self.check_fit(page, "upright", {"einmal ziehen", "ziehen bis 4er"})
+        page.browser.turn(*PHONE_SIDEWAYS)
+        wait_until(lambda: page.shown()["scale"] > 0.9,
+                   lambda: f"the window fitted again, the phone turned: {page.shown()}")
+        page.moved()
+        self.check_fit(page, "sideways")
+        self.check_fit(self.page(TABLET, ratio=2), "tablet")
+
+    def check_cancelled_then_game(self, size):
+        page = self.page(size)
+        # A touch taken over by the system on box 50 - 7 = 43, which the game below does not
+        # tick: it ticks nothing, and each tap after it is one click, to the lock.
+        page.browser.cancelled_touch(*page.at(box_centre(43)))
+        Game.check_game(self, page, lambda n: page.browser.tap(*page.at(box_centre(n))))
+        self.assertNotIn(43, page.ticked())
+
+    def test_a_game_by_touch_after_a_cancelled_touch_upright(self):
+        self.check_cancelled_then_game(PHONE)
+
+    def test_a_game_by_touch_after_a_cancelled_touch_sideways(self):
+        self.check_cancelled_then_game(PHONE_SIDEWAYS)
+
+
+class ScrolledOrZoomed(unittest.TestCase):
+    """A page that does not fit its window (a small window, a zoomed-in desktop): a press on
+    the window counts and leaves the page where the user put it, and the focus stays in view."""
+
+    def test_a_press_on_a_scrolled_page(self):
+        page = Page(self, size=(1000, 400))
+        page.browser.evaluate("window.scrollTo(0, 160)")
+        wait_until(lambda: page.shown()["scroll"] == [0, 160], "the page scrolled")
+        page.moved()
+        for n, press in ((45, page.click_box),
+                         (47, lambda n: page.browser.tap(*page.at(box_centre(n))))):
+            press(n)
+            wait_until(lambda: n in page.ticked(),
+                       lambda: f"box {n} ticked on the scrolled page; {page.ticked()}")
+            self.assertEqual(page.shown()["scroll"], [0, 160], "the page stays where it was")
+        self.assertEqual(page.ticked(), [45, 47])
+
+    def test_the_focus_stays_in_view_at_200_percent(self):
+        # 200 % of a 960 × 600 window: half as many CSS pixels, each of two device pixels.
+        page = Page(self, ratio=2, size=(480, 300))
+        in_view = lambda: (lambda f, v: f and inside(f["place"], v["area"]) and f)(
+            page.focused_place(), page.shown())
+        steps = [("Right", None, "2"), ("End", None, "7"), ("End", CTRL, "49"),
+                 ("Home", CTRL, "1")]
+        for key, modifiers, name in steps:
+            page.browser.key(key, modifiers or 0)
+            focused = wait_until(lambda: (lambda f: f and f["name"] == name and f)(in_view()),
+                                 lambda: f"box {name} focused and in view: {page.focused_place()}"
+                                         f" in {page.shown()}")
+            self.assertEqual(focused["name"], name)
+        for _ in range(6):  # six clicks on box 1: the lock, and the focus on Abschicken
+            page.browser.key("space")
+        wait_until(lambda: (lambda f: f and f["name"] == "Abschicken")(in_view()),
+                   lambda: f"Abschicken focused and in view: {page.focused_place()} in "
+                           f"{page.shown()}")
 
 
 class Accessibility(unittest.TestCase):
