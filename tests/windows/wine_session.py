@@ -36,7 +36,7 @@ NO_HOST_FONTS = """<?xml version="1.0"?>
 
 class WineError(subprocess.CalledProcessError):
     def __str__(self):
-        return f"{super().__str__()}\n{(self.stderr or '').strip()}"
+        return f"{super().__str__()}\n{(self.stdout or '').strip()}\n{(self.stderr or '').strip()}"
 
 
 class WineSession:
