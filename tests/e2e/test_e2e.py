@@ -715,6 +715,9 @@ class _WindowActiveBeforeItsBridge(ZarnoWindow):
 
     def __init__(self, session, binary, log_path):
         self.launcher = session.accessibility_launcher.pid
+        if not session.launcher_owns_its_name():
+            raise AssertionError("the accessibility bus's name is not its launcher's: "
+                                 f"{session.accessibility_launcher.poll()=}")
         self.address = re.search(r'"(.*)"', session.run(["xprop", "-root", "AT_SPI_BUS"]))
         session.run(["xprop", "-root", "-remove", "AT_SPI_BUS"])
         os.kill(self.launcher, signal.SIGSTOP)

@@ -194,6 +194,10 @@ class XSession:
         wait_until(lambda: os.path.exists(bus), "the session bus")
         self.accessibility_launcher = self._spawn(["/usr/libexec/at-spi-bus-launcher",
                                                    "--launch-immediately"])
+        # Asked before it owns its name, the bus would start a second launcher of its own (from
+        # its service file), which the session would not know of: a test that holds the
+        # launcher back would hold back the wrong one.
+        wait_until(self.launcher_owns_its_name, "the accessibility bus's launcher")
         wait_until(self._accessibility_enabled, "the accessibility bus")
 
         if self.desktop == "weston":
@@ -447,6 +451,17 @@ class XSession:
         with open(path, "w") as out:
             out.write(config)
         return path
+
+    def launcher_owns_its_name(self):
+        """Whether the session's launcher owns the accessibility bus's name, as the session bus
+        itself tells (a question that starts nothing)."""
+        out = subprocess.run(
+            ["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus", "--object-path",
+             "/org/freedesktop/DBus", "--method",
+             "org.freedesktop.DBus.GetConnectionUnixProcessID", "org.a11y.Bus"],
+            env=self.env, capture_output=True, text=True).stdout
+        owner = re.search(r"\buint32 (\d+)", out)
+        return owner is not None and int(owner.group(1)) == self.accessibility_launcher.pid
 
     def _accessibility_enabled(self):
         # Tell every toolkit that assistive technology listens, as a screen reader would.
