@@ -714,15 +714,20 @@ class _WindowActiveBeforeItsBridge(ZarnoWindow):
     active, its focus ring drawn around box 1."""
 
     def __init__(self, session, binary, log_path):
-        self.launcher = session.accessibility_launcher.pid
+        self.session, self.launcher = session, session.accessibility_launcher.pid
         if not session.launcher_owns_its_name():
             raise AssertionError("the accessibility bus's name is not its launcher's: "
                                  f"{session.accessibility_launcher.poll()=}")
-        self.address = re.search(r'"(.*)"', session.run(["xprop", "-root", "AT_SPI_BUS"]))
-        session.run(["xprop", "-root", "-remove", "AT_SPI_BUS"])
+        # The launcher stopped first, the address taken off after: the launcher puts it on the
+        # root window again when a screen reader turns accessibility on, as the test's Orca has
+        # just done (it did so between the two, now and then, when they came the other way).
         os.kill(self.launcher, signal.SIGSTOP)
         self.stopped = time.monotonic()
+        self.address = None
         try:
+            wait_until(lambda: self._launcher_state() == "T", "the launcher stopped")
+            self.address = re.search(r'"(.*)"', session.run(["xprop", "-root", "AT_SPI_BUS"]))
+            wait_until(self._address_taken_off, "the bus's address off the root window")
             # Unless accessibility is always on, Qt asks the launcher two more questions and
             # waits for their answers before the window comes; with it, it asks only for the
             # address, and goes on without it.
@@ -731,16 +736,22 @@ class _WindowActiveBeforeItsBridge(ZarnoWindow):
         finally:
             self._go_on()
 
-    def _held(self):
-        """How the bus was held back, as things stand: for a program that was not held."""
+    def _launcher_state(self):
         try:
             with open(f"/proc/{self.launcher}/stat") as stat:
-                state = stat.read().rsplit(")", 1)[1].split()[0]
+                return stat.read().rsplit(")", 1)[1].split()[0]
         except OSError:
-            state = "gone"
+            return "gone"
+
+    def _address_taken_off(self):
+        self.session.run(["xprop", "-root", "-remove", "AT_SPI_BUS"])
+        return "not found" in self.session.run(["xprop", "-root", "AT_SPI_BUS"])
+
+    def _held(self):
+        """How the bus was held back, as things stand: for a program that was not held."""
         shown = self.session.run(["xprop", "-root", "AT_SPI_BUS"]).strip()
-        return (f"after {time.monotonic() - self.stopped:.1f} s; the launcher's state {state}; "
-                f"the root window's {shown!r}")
+        return (f"after {time.monotonic() - self.stopped:.1f} s; the launcher's state "
+                f"{self._launcher_state()}; the root window's {shown!r}")
 
     def _go_on(self):
         os.kill(self.launcher, signal.SIGCONT)
