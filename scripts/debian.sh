@@ -139,9 +139,11 @@ fi
 
 # Inside the namespace: the tree with the run's layer on top, the kernel's file systems and
 # an empty /tmp, as on a new machine, and a fresh /run; the host's name servers; the cache.
+# The namespace's first process, and with it every process in it, ends with unshare, however
+# unshare ends (a run that is stopped kills it).
 echo "== $RELEASE_NAME: ${command[*]} in $tree"
 status=0 start=$SECONDS
-unshare --mount --pid --fork --propagation private sh -ec '
+unshare --mount --pid --fork --kill-child --propagation private sh -ec '
     tree=$1 run=$2 cache=$3
     shift 3
     root=$run/root
