@@ -188,7 +188,7 @@ run_here() {
         esac
     done
     echo "== Debian $DEBIAN_RELEASE, $times rounds a group, in $((SECONDS - start)) s:"
-    [ ! -f "$results" ] || awk '{ group = $1; total[group]++; if ($4 == "failed:") bad[group]++ }
+    [ ! -f "$results" ] || awk '{ group = $1; total[group]++; if ($4 ~ /^failed/) bad[group]++ }
         END { for (g in total) printf "   %s: %d of %d rounds failed\n", g, bad[g], total[g] }' \
         "$results" | sort
     ! grep -q ': failed' "$results" 2>/dev/null || { grep ': failed' "$results"; status=1; }
