@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QList>
 #include <QWidget>
 #include <QWindow>
 
@@ -27,7 +28,8 @@ bool TouchCancel::eventFilter(QObject *watched, QEvent *event)
             native->installEventFilter(this);
         }
     } else if (watched == Watched && event->type() == QEvent::TouchCancel) {
-        for (QAbstractButton *button : Window->findChildren<QAbstractButton *>())
+        const QList<QAbstractButton *> buttons = Window->findChildren<QAbstractButton *>();
+        for (QAbstractButton *button : buttons)
             if (button->isDown())
                 button->setDown(false);
     }
