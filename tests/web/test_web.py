@@ -434,10 +434,9 @@ class ScrolledOrZoomed(unittest.TestCase):
                  ("Home", CTRL, "1")]
         for key, modifiers, name in steps:
             page.browser.key(key, modifiers or 0)
-            focused = wait_until(lambda: (lambda f: f and f["name"] == name and f)(in_view()),
-                                 lambda: f"box {name} focused and in view: {page.focused_place()}"
-                                         f" in {page.shown()}")
-            self.assertEqual(focused["name"], name)
+            wait_until(lambda: (lambda f: f and f["name"] == name)(in_view()),
+                       lambda: f"box {name} focused and in view: {page.focused_place()} in "
+                               f"{page.shown()}")
         for _ in range(6):  # six clicks on box 1: the lock, and the focus on Abschicken
             page.browser.key("space")
         wait_until(lambda: (lambda f: f and f["name"] == "Abschicken")(in_view()),
