@@ -9,13 +9,12 @@ reads the window's controls."""
 
 import re
 import subprocess
-import time
 
 import pyatspi
 from PIL import ImageGrab
 
 from wayland_window import active, lit_rectangle
-from xsession import wait_until
+from xsession import wait_steady, wait_until
 from zarno_window import LAYOUT, ZarnoProcess
 
 OUTPUT = (1200, 800)  # the compositor's output, in its window at 0, 0 on Xvfb
@@ -31,19 +30,8 @@ class DesktopZarno(ZarnoProcess):
             # The compositor frames the window and the program then fits its frame, each in a
             # step of its own: nothing is measured or pressed before both are done, and the
             # window has stood so for a moment.
-            self.geometry = wait_until(lambda: self._settled(self._fitted_geometry),
-                                       lambda: f"the window framed and fitted: "
-                                               f"{self._geometry()}")
-
-    SETTLE = 0.5  # seconds a state must hold unchanged to count as settled
-
-    def _settled(self, sample):
-        """sample(), when it has given the same true value twice, SETTLE seconds apart."""
-        first = sample()
-        if not first:
-            return None
-        time.sleep(self.SETTLE)
-        return first if sample() == first else None
+            wait_steady(self._fitted_geometry,
+                        lambda: f"the window framed and fitted: {self._geometry()}")
 
     def _geometry(self):
         """The frame as the desktop shows it, and the client's size as the program reports it."""
@@ -91,9 +79,9 @@ class DesktopZarno(ZarnoProcess):
         """The centre of the title bar's close button, once two screenshots agree on it: the
         title bar is drawn after the frame is placed, and may be drawn again when the window
         becomes active."""
-        return wait_until(lambda: self._settled(self._close_button_now),
-                          lambda: f"the close button in the title bar of {self._geometry()}: "
-                                  f"{self._close_button_now(explain=True)}")
+        return wait_steady(self._close_button_now,
+                           lambda: f"the close button in the title bar of {self._geometry()}: "
+                                   f"{self._close_button_now(explain=True)}")
 
     def _close_button_now(self, explain=False):
         """The centre of the title bar's rightmost glyph, the close button's, in every title
@@ -112,7 +100,7 @@ class DesktopZarno(ZarnoProcess):
         if not dark:
             return "no dark glyph at its right end" if explain else None
         if explain:
-            return "shown, but not yet twice alike"
+            return "shown, but not yet steady"
         right = dark[0][0]
         glyph = [(i, j) for i, j in dark if right - i < 16]
         return (round(sum(i for i, _ in glyph) / len(glyph)),

@@ -35,9 +35,18 @@ def wait_until(condition, what, timeout=DEADLINE):
         time.sleep(0.05)
 
 
-def _prctl():
-    import ctypes
-    return ctypes.CDLL(None, use_errno=True).prctl
+def wait_steady(sample, what, hold=0.5, timeout=DEADLINE):
+    """Polls sample until it has given the same true value for hold seconds on end, and returns
+    that value: for a state that is only seen in pixels, which may still be on its way."""
+    seen = {"value": None, "since": 0.0}
+
+    def steady():
+        value, now = sample(), time.monotonic()
+        if not value or value != seen["value"]:
+            seen.update(value=value, since=now)
+            return None
+        return value if now - seen["since"] >= hold else None
+    return wait_until(steady, what, timeout)
 
 
 PR_SET_PDEATHSIG = 1
@@ -47,7 +56,9 @@ def ends_with_test(also=None):
     """Popen's preexec_fn for a process that a test starts: it is killed when the test's own
     process dies, however it dies (CTest's timeout kills the test with SIGKILL, which leaves no
     clean-up of its own a chance). also: a preexec_fn to run besides."""
-    prctl, test = _prctl(), os.getpid()  # looked up before the fork: the child only calls
+    import ctypes
+    # Looked up before the fork: the child only calls it.
+    prctl, test = ctypes.CDLL(None, use_errno=True).prctl, os.getpid()
 
     def preexec():
         prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
