@@ -121,9 +121,13 @@ UIA_TEST_PACKAGES=(wine wine64 fonts-wine xvfb xdotool x11-utils python3 python3
 WEB_BUILD_PACKAGES=(emscripten cmake ninja-build qt6-base-dev qt6-base-dev-tools dpkg-dev xz-utils
                     fonts-liberation2 brotli)
 
-# What the browser tests need: Chromium, headless, driven through its DevTools protocol by a
-# client of the suite's own (Python's standard library), and the pictures read with PIL.
-WEB_TEST_PACKAGES=(chromium python3 python3-pil)
+# What the browser tests need: the three engines people use, each driven by a client of the
+# suite's own (Python's standard library): Chromium headless through its DevTools protocol,
+# Firefox ESR headless through WebDriver BiDi, WebKitGTK's MiniBrowser through WebKitWebDriver
+# in an X session of its own (Xvfb, with its session and accessibility buses); the pictures
+# read with PIL.
+WEB_TEST_PACKAGES=(chromium firefox-esr webkit2gtk-driver xvfb dbus-daemon at-spi2-core libglib2.0-bin
+                   python3 python3-pil)
 
 # What making a tree of another release needs (scripts/debian.sh).
 TREE_PACKAGES=(mmdebstrap debian-archive-keyring)

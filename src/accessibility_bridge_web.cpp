@@ -6,17 +6,20 @@
 // gives check boxes no name, keeps a cleared box checked and shows no field's value. The
 // program keeps a mirror of its own instead, in the place Qt keeps for one: an element for each
 // control, in the controls' order (their tab order), with its name, state and value kept current
-// from Qt's accessibility events, and the page's focus on the element of the control that has
-// Qt's focus, so that a screen reader says what the player does. Keys still reach Qt, which
-// listens to everything inside its window; a screen reader's own click on an element is the
-// control's press or toggle, as any accessibility tool's action is.
+// from Qt's accessibility events. The page has one focus with Qt, whichever moves it: the page's
+// focus goes to the element of the control that gets Qt's focus, and a control whose element
+// gets the page's focus (from a screen reader's reading cursor, say) gets Qt's, so that a screen
+// reader says what the player does and Space acts on the control it named. Keys still reach
+// Qt, which listens to everything inside its window; a screen reader's own click on an element
+// is the control's press or toggle, as any accessibility tool's action is.
 
 #include "accessibility_bridge.h"
 
 #include "page_web.h"
 
 #include <QAccessible>
-#include <QGuiApplication>
+#include <QApplication>
+#include <QWidget>
 #include <QWindow>
 
 #include <emscripten.h>
@@ -78,11 +81,11 @@ bool Pressable(Kind kind)
 }
 
 // What an element tells of its control: the same for the element as it is made and as it is
-// kept current.
+// kept current. Not the control's description: what that says is said as it happens, in the
+// page's live region (description_report_web.cpp).
 struct Told
 {
     QString name;
-    QString description;
     QString shortcut; // a button's
     QString value;    // a field's
     bool checked = false;
@@ -95,7 +98,6 @@ Told TellOf(QAccessibleInterface *iface, Kind kind)
     const QAccessible::State state = iface->state();
     Told told;
     told.name = iface->text(QAccessible::Name);
-    told.description = iface->text(QAccessible::Description);
     if (kind == Kind::Button)
         told.shortcut = iface->text(QAccessible::Accelerator);
     if (kind == Kind::Field)
@@ -145,12 +147,8 @@ class PageMirror : public QObject
             "closest", std::string("button, input[type=checkbox], input[type=radio]"));
         if (target.isNull())
             return;
-        const val id = target["dataset"]["zarnoId"];
-        if (id.isUndefined())
-            return;
         event.call<void>("preventDefault");
-        QAccessibleInterface *iface = QAccessible::accessibleInterface(
-            static_cast<QAccessible::Id>(std::stoul(id.as<std::string>())));
+        QAccessibleInterface *iface = InterfaceOf(target);
         if (!iface || !iface->actionInterface())
             return;
         const QStringList actions = iface->actionInterface()->actionNames();
@@ -163,6 +161,37 @@ class PageMirror : public QObject
         }
         // The click changed the element itself; the control tells what stands.
         Sync(iface, target);
+    }
+
+    // The page's focus moved in the window, by whatever moved it. To a control's element: the
+    // control gets Qt's focus as well. To Qt's own canvas, which Qt focuses at each press: back
+    // to the element of the control with Qt's focus. A field's element keeps it, to be read.
+    static void Focused(val event)
+    {
+        const val element =
+            event["target"].call<val>("closest", std::string("[data-zarno-id]"));
+        if (element.isNull()) {
+            Get().FollowQtFocus();
+            return;
+        }
+        QWidget *control = WidgetOf(element);
+        if (control && control->isEnabled() && (control->focusPolicy() & Qt::TabFocus) &&
+            QApplication::focusWidget() != control)
+            control->setFocus(Qt::OtherFocusReason);
+    }
+
+    // A key on a field's element, which cannot have Qt's focus: Space and Enter would act on
+    // the control that has it, which the screen reader did not just name.
+    static void KeyDown(val event)
+    {
+        const val target = event["target"];
+        if (!target["readOnly"].isTrue())
+            return;
+        const std::string key = event["key"].as<std::string>();
+        if (key == " " || key == "Enter") {
+            event.call<void>("stopPropagation");
+            event.call<void>("preventDefault");
+        }
     }
 
     // The mirror's start, from the page (BuildOnceTheWindowIsShown).
@@ -211,11 +240,41 @@ class PageMirror : public QObject
         Elements[windowId] = Mirror;
         Mirror.call<void>("addEventListener", std::string("click"),
                           val::module_property("zarnoMirrorClicked"));
-        if (QAccessibleInterface *focus = window->focusChild()) {
-            const QAccessible::Id id = QAccessible::uniqueId(focus);
-            if (Elements.count(id))
-                FollowFocus(ElementOf(id));
-        }
+        Mirror.call<void>("addEventListener", std::string("keydown"),
+                          val::module_property("zarnoMirrorKeyDown"));
+        element.call<void>("addEventListener", std::string("focusin"),
+                           val::module_property("zarnoMirrorFocused"));
+        FollowQtFocus();
+    }
+
+    // The page's focus to the element of the control with Qt's focus, where there is one.
+    void FollowQtFocus()
+    {
+        QAccessibleInterface *focus = QApplication::focusWidget()
+                                          ? QAccessible::queryAccessibleInterface(
+                                                QApplication::focusWidget())
+                                          : nullptr;
+        if (!focus || Mirror.isUndefined())
+            return;
+        const QAccessible::Id id = QAccessible::uniqueId(focus);
+        if (Elements.count(id))
+            FollowFocus(ElementOf(id));
+    }
+
+    // The control of an element of the mirror.
+    static QAccessibleInterface *InterfaceOf(val element)
+    {
+        const val id = element["dataset"]["zarnoId"];
+        if (!id.isString())
+            return nullptr;
+        return QAccessible::accessibleInterface(
+            static_cast<QAccessible::Id>(std::stoul(id.as<std::string>())));
+    }
+
+    static QWidget *WidgetOf(val element)
+    {
+        QAccessibleInterface *iface = InterfaceOf(element);
+        return iface ? qobject_cast<QWidget *>(iface->object()) : nullptr;
     }
 
     // The mirror of iface and its children, as HTML, where iface's parent stands at origin
@@ -293,8 +352,6 @@ class PageMirror : public QObject
         const Told told = TellOf(iface, kind);
         if (kind != Kind::Label)
             html += " aria-label=\"" + Escaped(told.name) + '"';
-        if (!told.description.isEmpty())
-            html += " aria-description=\"" + Escaped(told.description) + '"';
         if (!told.shortcut.isEmpty())
             html += " aria-keyshortcuts=\"" + Escaped(told.shortcut) + '"';
         if (kind == Kind::Field)
@@ -329,11 +386,6 @@ class PageMirror : public QObject
             element.set("textContent", name);
         if (kind != Kind::Label && kind != Kind::None)
             element.call<void>("setAttribute", std::string("aria-label"), name);
-        if (told.description.isEmpty())
-            element.call<void>("removeAttribute", std::string("aria-description"));
-        else
-            element.call<void>("setAttribute", std::string("aria-description"),
-                               Std(told.description));
         if (!told.shortcut.isEmpty())
             element.call<void>("setAttribute", std::string("aria-keyshortcuts"),
                                Std(told.shortcut));
@@ -373,6 +425,8 @@ EMSCRIPTEN_BINDINGS(zarno_page_mirror)
 {
     emscripten::function("zarnoMirrorClicked", &PageMirror::Clicked);
     emscripten::function("zarnoMirrorBuild", &PageMirror::BuildFromThePage);
+    emscripten::function("zarnoMirrorFocused", &PageMirror::Focused);
+    emscripten::function("zarnoMirrorKeyDown", &PageMirror::KeyDown);
 }
 
 void KeepOneAccessibilityBridge()

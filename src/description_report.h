@@ -10,6 +10,7 @@ class QWidget;
 // (description_report_qt.cpp); for an older Qt, each platform has its own path
 // (description_report_atspi.cpp, description_report_windows.cpp). CMake picks one.
 
-/// Tells the platform's assistive technology, once, that control's description is now text,
-/// so that a screen reader speaks it.
-void ReportDescription(QWidget *control, const QString &text);
+/// Tells the platform's assistive technology, once, that control's description is now
+/// description, so that a screen reader speaks it; where the platform says words of its own
+/// rather than the new description, it says news, what the description adds.
+void ReportDescription(QWidget *control, const QString &description, const QString &news);

@@ -16,7 +16,7 @@
 // screen reader cannot speak (Orca logs "bad content"). So the change is told once more, as
 // AT-SPI defines the event, on the connection to the accessibility bus that Qt's own bridge
 // uses, so that it comes from this application.
-void ReportDescription(QWidget *control, const QString &text)
+void ReportDescription(QWidget *control, const QString &description, const QString & /*news*/)
 {
     if (!QAccessible::isActive())
         return;
@@ -29,6 +29,6 @@ void ReportDescription(QWidget *control, const QString &text)
             QString::number(QAccessible::uniqueId(accessible)),
         QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("PropertyChange"));
     event << QStringLiteral("accessible-description") << 0 << 0
-          << QVariant::fromValue(QDBusVariant(text)) << QVariantMap();
+          << QVariant::fromValue(QDBusVariant(description)) << QVariantMap();
     bus.send(event);
 }

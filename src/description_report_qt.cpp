@@ -4,8 +4,8 @@
 // A new description told as Qt's own announcement, which Qt's bridges pass on to AT-SPI and
 // UI Automation. Qt 6.8 reports a changed description with its text, and a screen reader
 // speaks the description of the control that has the focus, as it comes there and as it
-// changes: the announcement is only for a control without the focus, or it would be said
-// twice. Whether it has the focus is asked once the change is done, as the game may move the
+// changes: the announcement, of what the change adds, is only for a control without the focus,
+// or it would be said twice. Whether it has the focus is asked once the change is done, as the game may move the
 // focus onto the control right after telling it.
 
 #include "description_report.h"
@@ -15,12 +15,12 @@
 #include <QTimer>
 #include <QWidget>
 
-void ReportDescription(QWidget *control, const QString &text)
+void ReportDescription(QWidget *control, const QString & /*description*/, const QString &news)
 {
-    QTimer::singleShot(0, control, [control, text] {
+    QTimer::singleShot(0, control, [control, news] {
         if (control->hasFocus())
             return;
-        QAccessibleAnnouncementEvent event(control, text);
+        QAccessibleAnnouncementEvent event(control, news);
         QAccessible::updateAccessibility(&event);
     });
 }

@@ -2,9 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // In the browser a screen reader hears what a page says in a live region, whether or not the
-// control has the focus: the page's mirror of a control does not have its description said
-// again when it changes. The region is the page's own, made where the page has none; it is
-// emptied first, so that the same words told twice are said twice.
+// control has the focus. The region says what the change adds, and only the region: the page's
+// mirror of a control carries no description, which a screen reader would speak as well (on
+// the focus, and as it changes). The region is the page's own, made where the page has none;
+// it is emptied first, so that the same words told twice are said twice.
 
 #include "description_report.h"
 
@@ -40,8 +41,8 @@ val LiveRegion()
 
 } // namespace
 
-void ReportDescription(QWidget *control, const QString &text)
+void ReportDescription(QWidget *control, const QString & /*description*/, const QString &news)
 {
     LiveRegion().set("textContent", std::string());
-    QTimer::singleShot(0, control, [text] { LiveRegion().set("textContent", text.toStdString()); });
+    QTimer::singleShot(0, control, [news] { LiveRegion().set("textContent", news.toStdString()); });
 }

@@ -3,7 +3,8 @@
 
 // A new description told to UI Automation, which Windows screen readers such as Narrator
 // listen to: Qt offers the description as help text but does not say when it changes, so the
-// text goes out as a notification of the window, which a screen reader speaks.
+// change goes out as a notification of the window, with what it adds, which a screen reader
+// speaks.
 
 #include "description_report.h"
 
@@ -24,7 +25,7 @@ constexpr int ImportantMostRecent = 1; // NotificationProcessing_ImportantMostRe
 
 } // namespace
 
-void ReportDescription(QWidget *control, const QString &text)
+void ReportDescription(QWidget *control, const QString & /*description*/, const QString &news)
 {
     static const HMODULE core = LoadLibraryW(L"uiautomationcore.dll");
     static const auto hostProvider = reinterpret_cast<HostProvider>(
@@ -38,7 +39,7 @@ void ReportDescription(QWidget *control, const QString &text)
     if (FAILED(hostProvider(reinterpret_cast<HWND>(window->winId()), &provider)) || !provider)
         return;
     BSTR said =
-        SysAllocStringLen(reinterpret_cast<const OLECHAR *>(text.utf16()), UINT(text.size()));
+        SysAllocStringLen(reinterpret_cast<const OLECHAR *>(news.utf16()), UINT(news.size()));
     BSTR activity = SysAllocString(L"zarno");
     raise(provider, ActionCompleted, ImportantMostRecent, said, activity);
     SysFreeString(activity);

@@ -184,10 +184,10 @@ void LabelRow(RowLabel *label, const NumberRow &row)
     }
 }
 
-void Announce(QWidget *control, const QString &what)
+void Announce(QWidget *control, const QString &description, const QString &news)
 {
-    if (control->accessibleDescription() == what)
+    if (control->accessibleDescription() == description)
         return;
-    control->setAccessibleDescription(what);
-    ReportDescription(control, what);
+    control->setAccessibleDescription(description);
+    ReportDescription(control, description, news);
 }

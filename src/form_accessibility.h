@@ -46,6 +46,7 @@ void ExposeAsPane(QFrame *panel);
 /// Relates the six fields of a row and their label, each field labelled by label.
 void LabelRow(RowLabel *label, const NumberRow &row);
 
-/// Tells assistive technology what just happened: as control's description, which a screen
-/// reader speaks on focus and on request, and once as it happens (description_report.h).
-void Announce(QWidget *control, const QString &what);
+/// Tells assistive technology what just happened: control's description becomes description,
+/// which a screen reader speaks on focus and on request, and news, what it adds to what was
+/// told before, is said once as it happens (description_report.h).
+void Announce(QWidget *control, const QString &description, const QString &news);

@@ -6,8 +6,10 @@
 // font the page may not have, and a maximise button that would stretch the window over the page:
 // the program's rules give it the frame of the layout (8 px borders, 32 px at the top with the
 // title bar), the theme's colours with an outline that stands out, a sans-serif title, and only
-// the close button. They are put into Qt's shadow tree before the frame is first measured, and
-// follow the theme.
+// the close button. Qt's rules also take every gesture over its elements: the program's let a
+// finger that moves over the window scroll and zoom the page, as beside it (the window takes
+// taps, and a touch that becomes a scroll is cancelled to Qt, no click). They are put into Qt's
+// shadow tree before the frame is first measured, and follow the theme.
 
 #include "frame_fit.h"
 
@@ -38,6 +40,7 @@ const char *const FrameRuleText = R"css(
 .title-bar .image-button:last-child { background-color: %1; border: 1px solid %3; }
 .title-bar .image-button:last-child:hover { outline: 2px solid %4; }
 .title-bar .image-button img { filter: %5; }
+.qt-screen div { touch-action: pan-x pan-y pinch-zoom; }
 )css";
 
 // The rules for the frame in the given palette.

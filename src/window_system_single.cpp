@@ -5,5 +5,5 @@
 
 void ChooseWindowSystem()
 {
-    // Windows has one window system, and the browser one page.
+    // Windows has one window system.
 }

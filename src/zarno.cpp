@@ -230,7 +230,7 @@ void TForm1::CheckBoxClick()
     ++ClickCount;
     if (ClickCount == ClicksToLock) {
         // Said first, so that a screen reader speaks it where the focus lands.
-        AnnouncePicks();
+        AnnouncePicks(PicksNews::Lock);
         // The focus leaves the grid in one move, to the next step of the game, rather than
         // hopping from box to box as each is disabled.
         if (std::find(CheckBoxes.begin(), CheckBoxes.end(), focusWidget()) != CheckBoxes.end())
@@ -242,23 +242,27 @@ void TForm1::CheckBoxClick()
 }
 
 // What "Abschicken" tells assistive technology: that the grid is locked and what is ticked,
-// and the picks row once shown, its numbers in the order shown.
-void TForm1::AnnouncePicks()
+// and the picks row once shown, its numbers in the order shown; said as it happens is only
+// what is new, the lock or the row.
+void TForm1::AnnouncePicks(PicksNews news)
 {
-    QStringList said;
+    QString lock;
     if (ClickCount >= ClicksToLock) {
         QStringList ticked;
         for (int n = 1; n <= HighestNumber; ++n) {
             if (CheckBox(n)->isChecked())
                 ticked << QString::number(n);
         }
-        said << QStringLiteral("Zahlen gesperrt nach sechs Klicks, angekreuzt: %1.")
-                    .arg(ticked.isEmpty() ? QStringLiteral("keine")
-                                          : ticked.join(QStringLiteral(", ")));
+        lock = QStringLiteral("Zahlen gesperrt nach sechs Klicks, angekreuzt: %1.")
+                   .arg(ticked.isEmpty() ? QStringLiteral("keine")
+                                         : ticked.join(QStringLiteral(", ")));
     }
+    QString row;
     if (Button1->isEnabled()) // enabled by the first submission, and for good
-        said << RowText(Label1, PickRow());
-    Announce(Button2, said.join(QLatin1Char(' ')));
+        row = RowText(Label1, PickRow());
+    QStringList said{lock, row};
+    said.removeAll(QString());
+    Announce(Button2, said.join(QLatin1Char(' ')), news == PicksNews::Lock ? lock : row);
 }
 
 void TForm1::Button2Click()
@@ -271,7 +275,7 @@ void TForm1::Button2Click()
         ListBox2.Add(std::to_string(pick));
     ShowSix(ListBox2, PickRow());
     Button1->setEnabled(true);
-    AnnouncePicks();
+    AnnouncePicks(PicksNews::Row);
 }
 
 void TForm1::Button1Click()
@@ -280,5 +284,6 @@ void TForm1::Button1Click()
     for (const int number : DrawSix(Random))
         ListBox1.Add(std::to_string(number));
     ShowSix(ListBox1, DrawRow());
-    Announce(Button1, RowText(Label2, DrawRow()));
+    const QString draw = RowText(Label2, DrawRow());
+    Announce(Button1, draw, draw);
 }

@@ -67,7 +67,8 @@ class TForm1 : public QWidget
 
     void BuildControls();
     void FollowPalette();
-    void AnnouncePicks();
+    enum class PicksNews { Lock, Row };
+    void AnnouncePicks(PicksNews news);
 
     QFrame *Panel1 = nullptr;
     QPushButton *Button1 = nullptr;

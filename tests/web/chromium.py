@@ -174,6 +174,15 @@ class Chromium:
         self.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
         self.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
 
+    def swipe(self, x, y, dy):
+        """A finger put down at x, y and moved up by dy in steps, then lifted."""
+        self.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+        self.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+        for step in range(1, 11):
+            self.send("Input.dispatchTouchEvent", type="touchMove",
+                      touchPoints=[{"x": x, "y": y - dy * step / 10}])
+        self.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
     def cancelled_touch(self, x, y):
         """A touch that the system takes over, as a gesture or the start of a scroll does."""
         self.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)

@@ -3,7 +3,8 @@
 
 """Zarno in the browser: build-web/ served on 127.0.0.1 as any static host serves it, opened in
 headless Chromium, played by mouse, keys and touch, and read as a user sees it (screenshots) and
-as a screen reader reads it (the browser's accessibility tree).
+as a screen reader reads it (the browser's accessibility tree); and a game by mouse and by keys
+in the two other engines people use, Firefox and WebKitGTK (Safari's), read from the page.
 
     test_web.py BUILD_WEB ARTIFACTS
 """
@@ -15,6 +16,9 @@ import time
 import unittest
 
 from chromium import ALT, CTRL, DEADLINE, Chromium, serve, wait_until
+from webdriver import Firefox, WebKit
+
+ENGINES = {"chromium": Chromium, "firefox": Firefox, "webkit": WebKit}
 
 WEB = None  # build-web/
 ARTIFACTS = None
@@ -54,6 +58,31 @@ WINDOW_JS = """(() => {
             drawn: pixel.data[3] !== 0};
 })()"""
 
+# The window's controls as its mirror in the page tells of them, where the browser's own
+# accessibility tree cannot be read: role, name, value and states, in the mirror's order.
+MIRROR_JS = """(() => {
+    const root = document.getElementById('qt-shadow-container')?.shadowRoot;
+    const mirror = root && root.querySelector('.zarno-mirror');
+    if (!mirror) return [];
+    const role = e => e.matches('[role=application]') ? 'application'
+        : e.matches('[role=group]') ? 'group' : e.tagName === 'BUTTON' ? 'button'
+        : e.tagName !== 'INPUT' ? 'StaticText' : e.type === 'text' ? 'textbox' : e.type;
+    return [mirror, ...mirror.querySelectorAll('[data-zarno-id]')].filter(e => !e.hidden)
+        .map(e => ({role: role(e), name: e.getAttribute('aria-label') ?? e.textContent,
+                    value: e.tagName === 'INPUT' && e.type === 'text' ? e.value : '',
+                    checked: !!e.checked, disabled: !!e.disabled,
+                    focused: root.activeElement === e}));
+})()"""
+
+# Everything the page's live region says, from the page's start, each once as it is said.
+RECORD_SAID_JS = """(() => {
+    window.zarnoSaid = [];
+    new MutationObserver(() => {
+        const said = document.getElementById('zarno-announcement')?.textContent;
+        if (said) zarnoSaid.push(said);
+    }).observe(document.body, {subtree: true, childList: true, characterData: true});
+})()"""
+
 # The title bar's icon as the page shows it, once loaded: where it comes from.
 ICON_JS = """(() => {
     const host = document.getElementById('qt-shadow-container');
@@ -64,13 +93,14 @@ ICON_JS = """(() => {
 
 
 class Page:
-    """One page of Zarno in its own browser; a screen of the given size (in CSS pixels), mobile
-    as on a phone or a tablet, where the window stands at `frame`."""
+    """One page of Zarno in its own browser (an engine of ENGINES); a screen of the given size
+    (in CSS pixels), mobile as on a phone or a tablet, where the window stands at `frame`."""
 
     def __init__(self, test, ratio=1.0, scheme="light", size=(1000, 700), mobile=False,
-                 frame=FRAME):
-        self.test = test
-        self.browser = Chromium(*size, ratio=ratio, scheme=scheme, mobile=mobile)
+                 frame=FRAME, engine="chromium"):
+        self.test, self.engine = test, engine
+        options = {"mobile": mobile} if mobile else {}
+        self.browser = ENGINES[engine](*size, ratio=ratio, scheme=scheme, **options)
         test.addCleanup(self.browser.close)
         started = time.monotonic()
         self.browser.navigate(f"http://127.0.0.1:{SERVER.server_address[1]}/")
@@ -90,6 +120,7 @@ class Page:
         # finds the application in the page's tree once it is there, before anyone could act.
         wait_until(lambda: any(c["role"] == "application" for c in self.controls()),
                    "the window's mirror in the accessibility tree")
+        self.browser.evaluate(RECORD_SAID_JS)  # before anything is done, and so said
 
     def at(self, place):
         return (self.client[0] + place[0], self.client[1] + place[1])
@@ -140,7 +171,9 @@ class Page:
 
     def controls(self):
         """The controls as the browser tells assistive technology of them: role, name, value
-        and states, in the tree's order."""
+        and states, in the tree's order (in Chromium; in the others, as the mirror tells)."""
+        if not hasattr(self.browser, "accessibility_tree"):
+            return self.browser.evaluate(MIRROR_JS)
         found = []
         for node in self.browser.accessibility_tree():
             if node.get("ignored"):
@@ -173,10 +206,31 @@ class Page:
         return self.browser.evaluate(
             "document.getElementById('zarno-announcement')?.textContent ?? ''")
 
+    def said(self):
+        """All the live region has said since the page's start."""
+        return self.browser.evaluate("window.zarnoSaid")
+
+    def focused(self):
+        return [c["name"] for c in self.controls()
+                if c["focused"] and c["role"] != "RootWebArea"]  # the page itself, in Chromium
+
     def wait_ended(self):
         return wait_until(lambda: self.browser.evaluate(
             "document.getElementById('screen').hidden && "
             "document.getElementById('message-title').textContent"), "the ended page")
+
+    def check_no_text_field_of_qt(self):
+        """Qt types through a hidden text field of its own where the program has not told it
+        there is nothing to type: the page has none, for a screen reader to find unnamed or for
+        Tab to stop at."""
+        self.test.assertEqual(self.browser.evaluate(
+            "[...document.querySelectorAll('input, textarea, [contenteditable=true]')]"
+            ".map(e => e.outerHTML)"), [])
+
+    def mirror_element(self, name):
+        """A script's expression for the element of the control named name, in the mirror."""
+        return ("document.getElementById('qt-shadow-container').shadowRoot"
+                f".querySelector('.zarno-mirror [aria-label=\"{name}\"]')")
 
     def save(self, name):
         image = self.browser.screenshot()
@@ -267,12 +321,15 @@ class Game(unittest.TestCase):
                                f"{' and the lock' if count == 6 else ''}; {page.ticked()}")
             self.assertEqual(locked(), count == 6, f"locked after click {count}")
         self.assertEqual(ticked, sorted(picks[:4]))
+        lock = ("Zahlen gesperrt nach sechs Klicks, angekreuzt: "
+                + ", ".join(str(n) for n in ticked) + ".")
         touch_or_click(rng.choice([n for n in range(1, 50) if n not in ticked]))
         page.click_button("Abschicken")
         expected = text_order([str(n) for n in ticked] + ["0", "0"])
         page.wait_row("Ausgewählt:", expected)
         self.assertEqual(page.ticked(), ticked, "a click on a locked box changes nothing")
-        wait_until(lambda: page.announcement().endswith("Ausgewählt: " + ", ".join(expected)),
+        picks_said = "Ausgewählt: " + ", ".join(expected)
+        wait_until(lambda: page.announcement() == picks_said,
                    lambda: f"the picks said; the page said {page.announcement()!r}")
         page.click_button("Zahlen ziehen")
         wait_until(lambda: all(page.row("Gewinnzahlen:")), "the draw")
@@ -282,6 +339,12 @@ class Game(unittest.TestCase):
         self.assertTrue(all(1 <= int(n) <= 49 for n in drawn), drawn)
         wait_until(lambda: page.announcement() == "Gewinnzahlen: " + ", ".join(drawn),
                    lambda: f"the draw said; the page said {page.announcement()!r}")
+        # Each said once, with what it adds: the lock, then the row, then the draw.
+        self.assertEqual(page.said(), [lock, picks_said, "Gewinnzahlen: " + ", ".join(drawn)])
+        self.assertFalse(page.browser.evaluate(
+            "document.getElementById('qt-shadow-container').shadowRoot"
+            ".querySelectorAll('.zarno-mirror [aria-description]').length"),
+            "no description in the mirror, which a screen reader would say as well")
 
     def test_by_mouse(self):
         page = Page(self)
@@ -293,13 +356,15 @@ class Game(unittest.TestCase):
         self.check_game(page, lambda n: page.browser.tap(*page.at(box_centre(n))))
 
     def test_by_keyboard_with_the_focus_followed(self):
-        page = Page(self)
-        focused = lambda: [c["name"] for c in page.controls()
-                           if c["focused"] and c["role"] != "RootWebArea"]  # the page itself
+        self.check_keyboard_game(Page(self))
+
+    def check_keyboard_game(self, page):
+        """A game by keys alone, from the focus at start to the ended page."""
         page.browser.key("space")  # box 1 has the focus at start
         wait_until(lambda: page.ticked() == [1], "box 1 ticked by Space")
         page.browser.key("Right")
-        wait_until(lambda: focused() == ["2"], lambda: f"box 2 focused; focused: {focused()}")
+        wait_until(lambda: page.focused() == ["2"],
+                   lambda: f"box 2 focused; focused: {page.focused()}")
         page.browser.key("space")
         page.browser.key("space")  # a click that unticks counts too
         page.browser.key("Down")  # to 9
@@ -308,8 +373,8 @@ class Game(unittest.TestCase):
         page.browser.key("space")
         page.browser.key("Home")  # to the row's start, 8
         page.browser.key("space")  # the sixth click, and the lock
-        wait_until(lambda: focused() == ["Abschicken"],
-                   lambda: f"the focus on Abschicken at the lock; focused: {focused()}")
+        wait_until(lambda: page.focused() == ["Abschicken"],
+                   lambda: f"the focus on Abschicken at the lock; focused: {page.focused()}")
         self.assertEqual(page.ticked(), [1, 8, 9, 14])
         page.browser.key("space")
         page.wait_row("Ausgewählt:", ["0", "0", "1", "14", "8", "9"])
@@ -318,6 +383,60 @@ class Game(unittest.TestCase):
         wait_until(lambda: all(page.row("Gewinnzahlen:")), "the draw by keys")
         page.browser.key("c", ALT)
         self.assertEqual(page.wait_ended(), "Zarno ist beendet.")
+        page.check_no_text_field_of_qt()
+
+
+class InEveryEngine(unittest.TestCase):
+    """The two engines beside Chromium's that people play in: Firefox (Gecko) and WebKitGTK
+    (WebKit, as Safari and every browser on an iPhone or iPad)."""
+
+    ENGINES = ("firefox", "webkit")
+
+    def test_a_game_by_mouse(self):
+        for engine in self.ENGINES:
+            with self.subTest(engine=engine):
+                page = Page(self, engine=engine)
+                Game.check_game(self, page, page.click_box)
+                page.save(f"game-by-mouse-{engine}")
+
+    def test_a_game_by_keyboard_to_its_end(self):
+        for engine in self.ENGINES:
+            with self.subTest(engine=engine):
+                Game.check_keyboard_game(self, Page(self, engine=engine))
+
+    def test_a_press_on_a_scrolled_page(self):
+        for engine in self.ENGINES:
+            with self.subTest(engine=engine):
+                page = scrolled_page(self, engine)
+                check_presses_on_a_scrolled_page(self, page, ((45, page.click_box),
+                                                              (47, page.click_box)))
+
+
+class OneFocus(unittest.TestCase):
+    """The page's focus and Qt's are on the same control, whichever moved first: Space acts on
+    the control a screen reader last named."""
+
+    def test_the_page_focus_moved_by_a_screen_reader_moves_qt_focus(self):
+        page = Page(self)
+        # A screen reader's reading cursor on box 20 focuses its element, as Orca's browse
+        # mode does: Space then ticks box 20, not box 1, where Qt's focus was.
+        page.browser.evaluate(page.mirror_element(20) + ".focus()")
+        wait_until(lambda: page.focused() == ["20"], lambda: f"box 20 focused: {page.focused()}")
+        page.browser.key("space")
+        wait_until(lambda: page.ticked() == [20], lambda: f"box 20 ticked: {page.ticked()}")
+        page.browser.key("Right")  # and Qt goes on from there
+        wait_until(lambda: page.focused() == ["21"], lambda: f"box 21 focused: {page.focused()}")
+        # On a row's field, which takes no focus of Qt's, Space ticks nothing.
+        page.browser.evaluate(page.mirror_element("Ausgewählt: Zahl 1") + ".focus()")
+        page.browser.key("space")
+        page.browser.key("Right")  # a key that does reach Qt, from where its focus was: to 22
+        wait_until(lambda: page.focused() == ["22"], lambda: f"box 22 focused: {page.focused()}")
+        self.assertEqual(page.ticked(), [20], "Space on a field ticks nothing")
+        # Qt focuses its canvas at each press: the page's focus comes back to Qt's control.
+        page.browser.evaluate("document.getElementById('qt-shadow-container').shadowRoot"
+                              ".querySelector('.qt-window canvas').focus()")
+        wait_until(lambda: page.focused() == ["22"],
+                   lambda: f"the focus back on box 22: {page.focused()}")
 
 
 # Screens people play on, in CSS pixels at their device pixel ratio: a phone upright and
@@ -408,22 +527,49 @@ class OnAPhone(unittest.TestCase):
         self.check_cancelled_then_game(PHONE_SIDEWAYS)
 
 
+def scrolled_page(test, engine="chromium"):
+    """A page that does not fit its window's height, scrolled by 160 px."""
+    page = Page(test, size=(1000, 400), engine=engine)
+    page.browser.evaluate("window.scrollTo(0, 160)")
+    wait_until(lambda: page.shown()["scroll"] == [0, 160], "the page scrolled")
+    page.moved()
+    return page
+
+
+def check_presses_on_a_scrolled_page(test, page, presses):
+    """Each press of presses (a box, and how) ticks its box and leaves the page where it was."""
+    for n, press in presses:
+        press(n)
+        wait_until(lambda: n in page.ticked(),
+                   lambda: f"box {n} ticked on the scrolled page; {page.ticked()}")
+        test.assertEqual(page.shown()["scroll"], [0, 160], "the page stays where it was")
+    test.assertEqual(page.ticked(), sorted(n for n, _ in presses))
+
+
 class ScrolledOrZoomed(unittest.TestCase):
     """A page that does not fit its window (a small window, a zoomed-in desktop): a press on
     the window counts and leaves the page where the user put it, and the focus stays in view."""
 
     def test_a_press_on_a_scrolled_page(self):
+        page = scrolled_page(self)
+        check_presses_on_a_scrolled_page(self, page, (
+            (45, page.click_box), (47, lambda n: page.browser.tap(*page.at(box_centre(n))))))
+
+    def test_wheel_and_finger_scroll_the_page_over_the_window(self):
+        # Nothing in the window scrolls: over it, as beside it, the wheel and a finger that moves
+        # scroll the page.
         page = Page(self, size=(1000, 400))
-        page.browser.evaluate("window.scrollTo(0, 160)")
-        wait_until(lambda: page.shown()["scroll"] == [0, 160], "the page scrolled")
-        page.moved()
-        for n, press in ((45, page.click_box),
-                         (47, lambda n: page.browser.tap(*page.at(box_centre(n))))):
-            press(n)
-            wait_until(lambda: n in page.ticked(),
-                       lambda: f"box {n} ticked on the scrolled page; {page.ticked()}")
-            self.assertEqual(page.shown()["scroll"], [0, 160], "the page stays where it was")
-        self.assertEqual(page.ticked(), [45, 47])
+        x, y = page.at(box_centre(24))
+        page.browser.send("Input.dispatchMouseEvent", type="mouseWheel", x=x, y=y, deltaX=0,
+                          deltaY=120)
+        wait_until(lambda: page.shown()["scroll"][1] > 0,
+                   lambda: f"the page scrolled by the wheel: {page.shown()}")
+        page.browser.evaluate("window.scrollTo(0, 0)")
+        wait_until(lambda: page.shown()["scroll"] == [0, 0], "the page back at its top")
+        page.browser.swipe(x, y, 120)
+        wait_until(lambda: page.shown()["scroll"][1] > 0,
+                   lambda: f"the page scrolled by a finger: {page.shown()}")
+        self.assertEqual(page.ticked(), [], "a finger that scrolls ticks nothing")
 
     def test_the_focus_stays_in_view_at_200_percent(self):
         # 200 % of a 960 × 600 window: half as many CSS pixels, each of two device pixels.
@@ -449,6 +595,11 @@ class Accessibility(unittest.TestCase):
         page = Page(self)
         tree = page.controls()
         self.assertTrue(any(c["role"] == "application" and c["name"] == "Zarno" for c in tree))
+        # The text boxes are the rows' twelve fields: nothing unnamed of Qt's own.
+        self.assertEqual(sorted(c["name"] for c in tree if c["role"] == "textbox"),
+                         sorted(f"{label} Zahl {i}" for label in ("Ausgewählt:", "Gewinnzahlen:")
+                                for i in range(1, 7)))
+        page.check_no_text_field_of_qt()
         boxes = page.boxes()
         self.assertEqual(sorted(boxes, key=int), [str(n) for n in range(1, 50)])
         self.assertFalse(any(b["checked"] or b["disabled"] for b in boxes.values()))
@@ -491,6 +642,7 @@ class Ending(unittest.TestCase):
                 said = page.browser.evaluate(
                     "document.getElementById('message-text').textContent")
                 self.assertEqual(said, "Um wieder zu spielen, laden Sie die Seite neu.")
+                page.check_no_text_field_of_qt()
                 page.save("ended")
 
 
