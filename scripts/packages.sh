@@ -124,10 +124,11 @@ WEB_BUILD_PACKAGES=(emscripten cmake ninja-build qt6-base-dev qt6-base-dev-tools
 # What the browser tests need: the three engines people use, each driven by a client of the
 # suite's own (Python's standard library): Chromium headless through its DevTools protocol,
 # Firefox ESR headless through WebDriver BiDi, WebKitGTK's MiniBrowser through WebKitWebDriver
-# in an X session of its own (Xvfb, with its session and accessibility buses); the pictures
-# read with PIL.
-WEB_TEST_PACKAGES=(chromium firefox-esr webkit2gtk-driver xvfb dbus-daemon at-spi2-core libglib2.0-bin
-                   python3 python3-pil)
+# in an X session of its own (Xvfb, with its session and accessibility buses); Orca with
+# Chromium in such a session, with a window manager and keys from xdotool; the pictures read
+# with PIL.
+WEB_TEST_PACKAGES=(chromium firefox-esr webkit2gtk-driver xvfb dbus-daemon at-spi2-core
+                   libglib2.0-bin orca openbox xdotool procps python3 python3-pil)
 
 # What making a tree of another release needs (scripts/debian.sh).
 TREE_PACKAGES=(mmdebstrap debian-archive-keyring)

@@ -8,8 +8,9 @@
 # release, side by side, in a clean tree of that release (scripts/debian.sh: Debian 13 and
 # testing). Beside all of it, zarno.exe and its tests, built for Windows and run under Wine
 # (read through UI Automation under Debian 13's Wine, in the Debian 13 tree); the Windows build
-# needs Debian 12: elsewhere it is left out. Then the browser build and its tests in headless
-# Chromium, with Debian 13's emscripten (in the Debian 13 tree on Debian 12).
+# needs Debian 12: elsewhere it is left out. Then the browser build and its tests in Chromium
+# (with Orca too), Firefox and WebKitGTK, with Debian 13's emscripten (in the Debian 13 tree on
+# Debian 12).
 #
 #   scripts/test.sh                  as on an idle machine
 #   scripts/test.sh --under-load     the same while a CPU hog (stress-ng) keeps every core busy,
@@ -177,7 +178,7 @@ other_platforms() {
         await windows-qt && windows_part || failed+=("Windows")
     fi
     if $web; then
-        echo "== build-web (Zarno in the browser, tested in headless Chromium)"
+        echo "== build-web (Zarno in the browser, tested in Chromium, Firefox and WebKitGTK)"
         await web-qt && stage "build-web, built and tested" bash scripts/web.sh --test ||
             failed+=("the browser")
     fi

@@ -10,7 +10,7 @@
 # that the test command makes (scripts/debian.sh), and build-web/ is copied out of it.
 #
 #   scripts/web.sh           builds build-web/
-#   scripts/web.sh --test    and runs the browser tests on it, in headless Chromium
+#   scripts/web.sh --test    and runs the browser tests on it, in Chromium, Firefox and WebKitGTK
 #   scripts/web.sh --bench   and measures the page against the floor (docs/performance.md)
 #
 # To try it: cd build-web && python3 -m http.server --bind 127.0.0.1, then open

@@ -9,7 +9,9 @@
 // from Qt's accessibility events. The page has one focus with Qt, whichever moves it: the page's
 // focus goes to the element of the control that gets Qt's focus, and a control whose element
 // gets the page's focus (from a screen reader's reading cursor, say) gets Qt's, so that a screen
-// reader says what the player does and Space acts on the control it named. Keys still reach
+// reader says what the player does and Space acts on the control it named. A box ticked or
+// cleared is said with its number, in a live region of its own: a screen reader says only the
+// new state of the element it is on. Keys still reach
 // Qt, which listens to everything inside its window; a screen reader's own click on an element
 // is the control's press or toggle, as any accessibility tool's action is.
 
@@ -135,6 +137,7 @@ class PageMirror : public QObject
             return;
         const val element = ElementOf(id);
         Sync(iface, element);
+        SayABoxChanged(iface, id);
         if (event->type() == QAccessible::Focus)
             FollowFocus(element);
     }
@@ -161,6 +164,21 @@ class PageMirror : public QObject
         }
         // The click changed the element itself; the control tells what stands.
         Sync(iface, target);
+    }
+
+    // "15 angekreuzt" or "15 nicht angekreuzt" when box 15 changes.
+    void SayABoxChanged(QAccessibleInterface *iface, QAccessible::Id id)
+    {
+        if (KindOf(iface) != Kind::CheckBox)
+            return;
+        const bool checked = iface->state().checked;
+        const auto known = Checked.find(id);
+        if (known == Checked.end() || known->second == checked)
+            return;
+        known->second = checked;
+        const QString said = checked ? QStringLiteral("%1 angekreuzt")
+                                     : QStringLiteral("%1 nicht angekreuzt");
+        SayInThePage("zarno-box-state", Std(said.arg(iface->text(QAccessible::Name))), qGuiApp);
     }
 
     // The page's focus moved in the window, by whatever moved it. To a control's element: the
@@ -233,6 +251,7 @@ class PageMirror : public QObject
         if (!old.isNull())
             old.call<void>("remove");
         Elements.clear();
+        Checked.clear();
         std::string html;
         Write(window, html, window->window()->mapToGlobal(QPoint()));
         container.call<void>("insertAdjacentHTML", std::string("beforeend"), html);
@@ -286,6 +305,8 @@ class PageMirror : public QObject
         if (kind != Kind::None) {
             tag = Open(iface, kind, origin, html);
             Elements.emplace(QAccessible::uniqueId(iface), val::undefined());
+            if (kind == Kind::CheckBox)
+                Checked[QAccessible::uniqueId(iface)] = iface->state().checked;
             origin = iface->rect().topLeft(); // where the element's children are placed from
         }
         for (int i = 0; i < iface->childCount(); ++i) {
@@ -417,6 +438,7 @@ class PageMirror : public QObject
     QAccessible::UpdateHandler Previous = nullptr;
     val Mirror = val::undefined();
     std::unordered_map<QAccessible::Id, val> Elements; // undefined until first kept current
+    std::unordered_map<QAccessible::Id, bool> Checked; // each box as last said
 };
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "page_web.h"
 
+#include <QObject>
+#include <QTimer>
 #include <QWindow>
 
 #include <string>
@@ -27,4 +29,31 @@ val WindowElement(const QWindow *window)
         "getElementById",
         "qt-window-" + std::to_string(static_cast<unsigned long long>(window->winId())));
     return element.isNull() ? val::undefined() : element;
+}
+
+namespace {
+
+val LiveRegion(const std::string &id)
+{
+    const val document = val::global("document");
+    val region = document.call<val>("getElementById", id);
+    if (region.isNull()) {
+        region = document.call<val>("createElement", std::string("div"));
+        region.set("id", id);
+        region.call<void>("setAttribute", std::string("role"), std::string("status"));
+        region.call<void>("setAttribute", std::string("aria-live"), std::string("polite"));
+        region.call<void>("setAttribute", std::string("style"),
+                          std::string("position:absolute;width:1px;height:1px;overflow:hidden;"
+                                      "clip-path:inset(50%);white-space:nowrap"));
+        document["body"].call<void>("appendChild", region);
+    }
+    return region;
+}
+
+} // namespace
+
+void SayInThePage(const std::string &region, const std::string &text, QObject *context)
+{
+    LiveRegion(region).set("textContent", std::string());
+    QTimer::singleShot(0, context, [region, text] { LiveRegion(region).set("textContent", text); });
 }

@@ -10,6 +10,9 @@
 
 #include <emscripten/val.h>
 
+#include <string>
+
+class QObject;
 class QWindow;
 
 /// The root of the shadow tree Qt draws its windows into (undefined before Qt made it).
@@ -17,3 +20,8 @@ emscripten::val QtShadowRoot();
 
 /// The element of window's frame, title bar and client (undefined where there is none).
 emscripten::val WindowElement(const QWindow *window);
+
+/// Says text to a screen reader through the page's live region of the given id, made where the
+/// page has none: heard, not seen. The region is emptied first and filled once context's
+/// events have run, so that the same words told twice are said twice.
+void SayInThePage(const std::string &region, const std::string &text, QObject *context);

@@ -57,16 +57,21 @@ ALT, CTRL = 1, 2
 class Chromium:
     """One headless Chromium with one page, its viewport at the given device pixel ratio and
     colour scheme; mobile: as on a phone or tablet of that size, which scales the page as its
-    viewport asks, and takes touches."""
+    viewport asks, and takes touches. In a session (xsession.XSession): a window on its display
+    instead, as a user runs it, which tells the session's screen reader of the page."""
 
-    def __init__(self, width=1000, height=700, ratio=1.0, scheme="light", mobile=False):
+    def __init__(self, width=1000, height=700, ratio=1.0, scheme="light", mobile=False,
+                 session=None, url="about:blank"):
         self.profile = tempfile.mkdtemp(prefix="zarno-chromium-")
         commands_read, self._commands = os.pipe()
         self._replies, replies_write = os.pipe()
-        arguments = ["/usr/bin/chromium", "--headless=new", "--disable-gpu", "--no-first-run",
+        shown = (["--headless=new"] if session is None else
+                 ["--force-renderer-accessibility", "--window-position=0,0",
+                  f"--window-size={width},{height + 200}", "--password-store=basic"])
+        arguments = ["/usr/bin/chromium", *shown, "--disable-gpu", "--no-first-run",
                      "--disable-background-networking", "--disable-component-update",
                      "--disable-sync", "--disable-quic", "--remote-debugging-pipe",
-                     f"--user-data-dir={self.profile}", "about:blank"]
+                     f"--user-data-dir={self.profile}", url]
         if os.geteuid() == 0:
             arguments.insert(1, "--no-sandbox")  # Chromium's sandbox refuses root
 
@@ -78,10 +83,14 @@ class Chromium:
             os.close(100)
             os.close(101)
 
+        if session:  # a German page: the browser would offer to translate it
+            os.makedirs(os.path.join(self.profile, "Default"))
+            with open(os.path.join(self.profile, "Default", "Preferences"), "w") as prefs:
+                json.dump({"translate": {"enabled": False}}, prefs)
         self.log = open(os.path.join(self.profile, "chromium.log"), "w+")
         # Every other descriptor of ours is closed on exec (Python makes them so).
         self.process = subprocess.Popen(arguments, preexec_fn=ends_with_test(also=pipes),
-                                        close_fds=False,
+                                        close_fds=False, env=session.env if session else None,
                                         stdout=self.log, stderr=subprocess.STDOUT,
                                         start_new_session=True)
         os.close(commands_read)

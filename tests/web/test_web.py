@@ -16,7 +16,9 @@ import time
 import unittest
 
 from chromium import ALT, CTRL, DEADLINE, Chromium, serve, wait_until
+from screen_reader import ScreenReader
 from webdriver import Firefox, WebKit
+from xsession import XSession
 
 ENGINES = {"chromium": Chromium, "firefox": Firefox, "webkit": WebKit}
 
@@ -74,12 +76,16 @@ MIRROR_JS = """(() => {
                     focused: root.activeElement === e}));
 })()"""
 
-# Everything the page's live region says, from the page's start, each once as it is said.
+# Everything the page's live regions say, from the page's start, each once as it is said:
+# the region's id and the words.
 RECORD_SAID_JS = """(() => {
     window.zarnoSaid = [];
-    new MutationObserver(() => {
-        const said = document.getElementById('zarno-announcement')?.textContent;
-        if (said) zarnoSaid.push(said);
+    new MutationObserver(records => {
+        for (const record of records) {  // the words as each change put them there
+            const words = [...record.addedNodes].map(node => node.textContent).join('');
+            if (record.target.id?.startsWith('zarno-') && words)
+                zarnoSaid.push([record.target.id, words]);
+        }
     }).observe(document.body, {subtree: true, childList: true, characterData: true});
 })()"""
 
@@ -94,16 +100,23 @@ ICON_JS = """(() => {
 
 class Page:
     """One page of Zarno in its own browser (an engine of ENGINES); a screen of the given size
-    (in CSS pixels), mobile as on a phone or a tablet, where the window stands at `frame`."""
+    (in CSS pixels), mobile as on a phone or a tablet, where the window stands at `frame`;
+    in Chromium's window in a session, where given one."""
 
     def __init__(self, test, ratio=1.0, scheme="light", size=(1000, 700), mobile=False,
-                 frame=FRAME, engine="chromium"):
+                 frame=FRAME, engine="chromium", session=None):
         self.test, self.engine = test, engine
         options = {"mobile": mobile} if mobile else {}
+        url = f"http://127.0.0.1:{SERVER.server_address[1]}/"
+        if session:
+            # A window in the session, opened at the page as a user opens it (Chromium): the
+            # page, not the address bar, has the keyboard.
+            options.update(session=session, url=url)
+        started = time.monotonic()
         self.browser = ENGINES[engine](*size, ratio=ratio, scheme=scheme, **options)
         test.addCleanup(self.browser.close)
-        started = time.monotonic()
-        self.browser.navigate(f"http://127.0.0.1:{SERVER.server_address[1]}/")
+        if not session:
+            self.browser.navigate(url)
         self.window = wait_until(
             lambda: (lambda w: w if w and w["drawn"] else None)(self.browser.evaluate(WINDOW_JS)),
             "the window's first frame", timeout=2 * DEADLINE)  # the module is compiled first
@@ -206,9 +219,10 @@ class Page:
         return self.browser.evaluate(
             "document.getElementById('zarno-announcement')?.textContent ?? ''")
 
-    def said(self):
-        """All the live region has said since the page's start."""
-        return self.browser.evaluate("window.zarnoSaid")
+    def said(self, region="zarno-announcement"):
+        """All that a live region has said since the page's start: the announcements, or
+        "zarno-box-state", each box that changed."""
+        return [text for name, text in self.browser.evaluate("window.zarnoSaid") if name == region]
 
     def focused(self):
         return [c["name"] for c in self.controls()
@@ -339,8 +353,14 @@ class Game(unittest.TestCase):
         self.assertTrue(all(1 <= int(n) <= 49 for n in drawn), drawn)
         wait_until(lambda: page.announcement() == "Gewinnzahlen: " + ", ".join(drawn),
                    lambda: f"the draw said; the page said {page.announcement()!r}")
-        # Each said once, with what it adds: the lock, then the row, then the draw.
+        # Each said once, with what it adds: the lock, then the row, then the draw; and each
+        # click's box with its new state, up to the lock.
         self.assertEqual(page.said(), [lock, picks_said, "Gewinnzahlen: " + ", ".join(drawn)])
+        states, shown = [], set()
+        for n in clicks:
+            shown ^= {n}
+            states.append(f"{n} angekreuzt" if n in shown else f"{n} nicht angekreuzt")
+        self.assertEqual(page.said("zarno-box-state"), states)
         self.assertFalse(page.browser.evaluate(
             "document.getElementById('qt-shadow-container').shadowRoot"
             ".querySelectorAll('.zarno-mirror [aria-description]').length"),
@@ -588,6 +608,79 @@ class ScrolledOrZoomed(unittest.TestCase):
         wait_until(lambda: (lambda f: f and f["name"] == "Abschicken")(in_view()),
                    lambda: f"Abschicken focused and in view: {page.focused_place()} in "
                            f"{page.shown()}")
+
+
+class WithOrca(unittest.TestCase):
+    """Orca, Debian's screen reader, with Chromium in a window of a session of its own (X11,
+    openbox): a whole game in Orca's browse mode, where Orca's own keys move its reading cursor,
+    and in its focus mode, where the keys go to the page; read from what Orca says."""
+
+    def setUp(self):
+        self.session = XSession(desktop="openbox").start()
+        self.addCleanup(self.session.stop)
+        self.orca = ScreenReader(self.session)
+        self.addCleanup(lambda: self.orca.stop(os.path.join(ARTIFACTS, self.id() + ".orca.log")))
+        self.page = Page(self, session=self.session)
+        # The page's first focus, box 1, said once the page is there.
+        self.at = self.orca.wait_said(0, r"^1 check box not checked")
+
+    def key(self, key):
+        self.session.run(["xdotool", "key", "--clearmodifiers", key])
+
+    def named_after(self, key):
+        """Presses key, which moves to a box; returns the box's number as Orca says it."""
+        self.key(key)
+        self.at = self.orca.wait_said(self.at, r"^\d+ check box")
+        return int(self.orca.said()[self.at - 1].split()[0])
+
+    def tick(self, n, sixth=False):
+        """Space, on box n, which Orca named last: n ticked, and said with its number (but for
+        the sixth click's box, which the lock names with the others as the focus moves on)."""
+        self.key("space")
+        if not sixth:
+            self.at = self.orca.wait_said(self.at, rf"^{n} angekreuzt$")
+        wait_until(lambda: n in self.page.ticked(), lambda: f"box {n} ticked: {self.page.ticked()}")
+
+    def check_the_rest_of_the_game(self, ticked, next_button):
+        """From the lock on: Abschicken and Zahlen ziehen, each row said once."""
+        page, orca = self.page, self.orca
+        self.assertEqual(page.ticked(), sorted(ticked), "only the boxes Orca named")
+        lock = self.at
+        self.at = orca.wait_said(self.at, "Abschicken", "button")
+        self.at = orca.wait_said(lock, "gesperrt", ", ".join(str(n) for n in sorted(ticked)))
+        self.key("space")
+        picks = ", ".join(text_order([str(n) for n in ticked]))
+        self.at = orca.wait_said(self.at, f"^Ausgewählt: {picks}$")
+        self.key(next_button)
+        self.at = orca.wait_said(self.at, "Zahlen ziehen", "button")
+        self.key("space")
+        wait_until(lambda: all(page.row("Gewinnzahlen:")), "the draw")
+        draw = ", ".join(page.row("Gewinnzahlen:"))
+        self.at = orca.wait_said(self.at, f"^Gewinnzahlen: {draw}$")
+        said = orca.said()[lock:]
+        for words in ("gesperrt", "Ausgewählt:", "Gewinnzahlen:"):
+            self.assertEqual(len([t for t in said if words in t]), 1,
+                             f"{words} said once: {said}")
+
+    def test_a_game_in_browse_mode(self):
+        # Orca's key for the next check box moves its reading cursor, and the page's focus with
+        # it: Space ticks the box it named, six times, to the lock.
+        ticked = []
+        for click in range(1, 7):
+            n = self.named_after("x")
+            self.tick(n, sixth=click == 6)
+            ticked.append(n)
+        self.check_the_rest_of_the_game(ticked, "b")  # Orca's key for the next button
+
+    def test_a_game_in_focus_mode(self):
+        self.key("Insert+a")  # Orca's key for focus mode
+        self.at = self.orca.wait_said(self.at, "focus mode")
+        ticked = []
+        for click, key in enumerate(("space", "Right", "Down", "Right", "Down", "Right"), 1):
+            n = 1 if key == "space" else self.named_after(key)  # box 1: the focus at start
+            self.tick(n, sixth=click == 6)
+            ticked.append(n)
+        self.check_the_rest_of_the_game(ticked, "Tab")
 
 
 class Accessibility(unittest.TestCase):

@@ -19,7 +19,7 @@ import socket
 import struct
 import subprocess
 import tempfile
-import time
+import urllib.error
 import urllib.request
 
 from PIL import Image
@@ -280,14 +280,25 @@ class WebKit:
             self.session.stop()
 
     def evaluate(self, expression):
-        value = self._command("POST", "execute/async", {
-            "script": f"const done = arguments[0]; {as_json(expression)}.then(done, "
-                      "error => done('{\"zarnoError\": ' + JSON.stringify(String(error)) + '}'))",
-            "args": []})
-        result = json.loads(value) if isinstance(value, str) else None
+        script = {"script": f"const done = arguments[0]; {as_json(expression)}.then(done, "
+                            "error => done('{\"zarnoError\": ' + JSON.stringify(String(error)) "
+                            "+ '}'))",
+                  "args": []}
+        # While the page compiles the module it may not answer the driver in time, which the
+        # driver reports as a result it cannot parse; a page that ended would lose the session.
+        value = wait_until(lambda: self._answered(script), "the page's answer to a script")
+        result = json.loads(value[0]) if isinstance(value[0], str) else None
         if isinstance(result, dict) and "zarnoError" in result:
             raise AssertionError(f"{expression}: {result['zarnoError']}")
         return result
+
+    def _answered(self, script):
+        try:
+            return [self._command("POST", "execute/async", script)]
+        except AssertionError as error:
+            if "Could not parse script result" in str(error):
+                return None
+            raise
 
     def navigate(self, url):
         # The driver waits for the page's load, which ends before the module is compiled.
