@@ -11,9 +11,9 @@
 // gets the page's focus (from a screen reader's reading cursor, say) gets Qt's, so that a screen
 // reader says what the player does and Space acts on the control it named. A box ticked or
 // cleared is said with its number, in a live region of its own: a screen reader says only the
-// new state of the element it is on. Keys still reach
-// Qt, which listens to everything inside its window; a screen reader's own click on an element
-// is the control's press or toggle, as any accessibility tool's action is.
+// new state of the element it is on. Keys still reach Qt, which listens to everything inside
+// its window; a screen reader's own click on an element is the control's press or toggle, as
+// any accessibility tool's action is.
 
 #include "accessibility_bridge.h"
 
@@ -176,8 +176,8 @@ class PageMirror : public QObject
         if (known == Checked.end() || known->second == checked)
             return;
         known->second = checked;
-        const QString said = checked ? QStringLiteral("%1 angekreuzt")
-                                     : QStringLiteral("%1 nicht angekreuzt");
+        const QString said =
+            checked ? QStringLiteral("%1 angekreuzt") : QStringLiteral("%1 nicht angekreuzt");
         SayInThePage("zarno-box-state", Std(said.arg(iface->text(QAccessible::Name))), qGuiApp);
     }
 
@@ -186,8 +186,7 @@ class PageMirror : public QObject
     // to the element of the control with Qt's focus. A field's element keeps it, to be read.
     static void Focused(val event)
     {
-        const val element =
-            event["target"].call<val>("closest", std::string("[data-zarno-id]"));
+        const val element = event["target"].call<val>("closest", std::string("[data-zarno-id]"));
         if (element.isNull()) {
             Get().FollowQtFocus();
             return;
@@ -269,10 +268,10 @@ class PageMirror : public QObject
     // The page's focus to the element of the control with Qt's focus, where there is one.
     void FollowQtFocus()
     {
-        QAccessibleInterface *focus = QApplication::focusWidget()
-                                          ? QAccessible::queryAccessibleInterface(
-                                                QApplication::focusWidget())
-                                          : nullptr;
+        QAccessibleInterface *focus =
+            QApplication::focusWidget()
+                ? QAccessible::queryAccessibleInterface(QApplication::focusWidget())
+                : nullptr;
         if (!focus || Mirror.isUndefined())
             return;
         const QAccessible::Id id = QAccessible::uniqueId(focus);

@@ -5,8 +5,8 @@
 // UI Automation. Qt 6.8 reports a changed description with its text, and a screen reader
 // speaks the description of the control that has the focus, as it comes there and as it
 // changes: the announcement, of what the change adds, is only for a control without the focus,
-// or it would be said twice. Whether it has the focus is asked once the change is done, as the game may move the
-// focus onto the control right after telling it.
+// or it would be said twice. Whether it has the focus is asked once the change is done, as the
+// game may move the focus onto the control right after telling it.
 
 #include "description_report.h"
 

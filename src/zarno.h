@@ -67,7 +67,8 @@ class TForm1 : public QWidget
 
     void BuildControls();
     void FollowPalette();
-    enum class PicksNews { Lock, Row };
+    // What "Abschicken" says as it happens: the lock, or the picks row.
+    enum class PicksNews : std::uint8_t { Lock, Row };
     void AnnouncePicks(PicksNews news);
 
     QFrame *Panel1 = nullptr;
