@@ -127,6 +127,7 @@ class PageMirror : public QObject
         if (!iface)
             return;
         if (event->type() == QAccessible::ObjectShow && KindOf(iface) == Kind::Window) {
+            KeepTheCanvasOutOfTheFocus(iface->window());
             // The mirror's seventy elements would hold back the window's first frame, which
             // everyone waits for; what changes until the mirror is made, it shows as it stands.
             BuildOnceTheWindowIsShown(QAccessible::uniqueId(iface));
@@ -166,6 +167,20 @@ class PageMirror : public QObject
         Sync(iface, target);
     }
 
+    // Qt makes a window's canvas editable to hear the clipboard, and focuses it as the window
+    // comes and at each press. The window has nothing to paste into; and a focused editable
+    // canvas is, to a screen reader, a text field (Orca leaves its browse mode for it) and,
+    // before the mirror is made, the page's focus. Not editable, the canvas takes no focus.
+    static void KeepTheCanvasOutOfTheFocus(QWindow *window)
+    {
+        const val element = WindowElement(window);
+        if (element.isUndefined())
+            return;
+        val canvas = element.call<val>("querySelector", std::string("canvas"));
+        if (!canvas.isNull())
+            canvas.set("contentEditable", std::string("false"));
+    }
+
     // "15 angekreuzt" or "15 nicht angekreuzt" when box 15 changes.
     void SayABoxChanged(QAccessibleInterface *iface, QAccessible::Id id)
     {
@@ -182,8 +197,8 @@ class PageMirror : public QObject
     }
 
     // The page's focus moved in the window, by whatever moved it. To a control's element: the
-    // control gets Qt's focus as well. To Qt's own canvas, which Qt focuses at each press: back
-    // to the element of the control with Qt's focus. A field's element keeps it, to be read.
+    // control gets Qt's focus as well. To anything else of Qt's: back to the element of the
+    // control with Qt's focus. A field's element keeps it, to be read.
     static void Focused(val event)
     {
         const val element = event["target"].call<val>("closest", std::string("[data-zarno-id]"));

@@ -452,11 +452,15 @@ class OneFocus(unittest.TestCase):
         page.browser.key("Right")  # a key that does reach Qt, from where its focus was: to 22
         wait_until(lambda: page.focused() == ["22"], lambda: f"box 22 focused: {page.focused()}")
         self.assertEqual(page.ticked(), [20], "Space on a field ticks nothing")
-        # Qt focuses its canvas at each press: the page's focus comes back to Qt's control.
-        page.browser.evaluate("document.getElementById('qt-shadow-container').shadowRoot"
-                              ".querySelector('.qt-window canvas').focus()")
-        wait_until(lambda: page.focused() == ["22"],
-                   lambda: f"the focus back on box 22: {page.focused()}")
+        # Qt focuses its canvas as the window comes and at each press: the canvas takes no
+        # focus, and the page's focus stays on Qt's control.
+        canvas = ("document.getElementById('qt-shadow-container').shadowRoot"
+                  ".querySelector('.qt-window canvas')")
+        page.browser.evaluate(canvas + ".focus()")
+        self.assertEqual(page.browser.evaluate(f"{canvas}.isContentEditable"), False)
+        page.click_box(23)
+        wait_until(lambda: page.ticked() == [20, 23] and page.focused() == ["23"],
+                   lambda: f"box 23 ticked by a click, and focused: {page.focused()}")
 
 
 # Screens people play on, in CSS pixels at their device pixel ratio: a phone upright and
@@ -662,7 +666,19 @@ class WithOrca(unittest.TestCase):
             self.assertEqual(len([t for t in said if words in t]), 1,
                              f"{words} said once: {said}")
 
+    def mode(self, name):
+        """Orca in its browse or its focus mode: its key for the other mode, until it says it
+        is in the mode asked for."""
+        while True:
+            self.key("Insert+a")
+            self.at = self.orca.wait_said(self.at, "^(browse|focus) mode$")
+            if self.orca.said()[self.at - 1].lower() == f"{name} mode":
+                return
+
     def test_a_game_in_browse_mode(self):
+        # Orca begins in browse mode, which the page keeps: nothing of Qt's that takes the
+        # page's focus reads to it as a text field.
+        self.assertFalse([t for t in self.orca.said() if "mode" in t.lower()], self.orca.said())
         # Orca's key for the next check box moves its reading cursor, and the page's focus with
         # it: Space ticks the box it named, six times, to the lock.
         ticked = []
@@ -673,8 +689,7 @@ class WithOrca(unittest.TestCase):
         self.check_the_rest_of_the_game(ticked, "b")  # Orca's key for the next button
 
     def test_a_game_in_focus_mode(self):
-        self.key("Insert+a")  # Orca's key for focus mode
-        self.at = self.orca.wait_said(self.at, "focus mode")
+        self.mode("focus")
         ticked = []
         for click, key in enumerate(("space", "Right", "Down", "Right", "Down", "Right"), 1):
             n = 1 if key == "space" else self.named_after(key)  # box 1: the focus at start
