@@ -126,9 +126,9 @@ WEB_BUILD_PACKAGES=(emscripten cmake ninja-build qt6-base-dev qt6-base-dev-tools
 # Firefox ESR headless through WebDriver BiDi, WebKitGTK's MiniBrowser through WebKitWebDriver
 # in an X session of its own (Xvfb, with its session and accessibility buses); Orca with
 # Chromium in such a session, with a window manager and keys from xdotool; the pictures read
-# with PIL.
+# with PIL; brotli, to unpack the page's compressed copies.
 WEB_TEST_PACKAGES=(chromium firefox-esr webkit2gtk-driver xvfb dbus-daemon at-spi2-core
-                   libglib2.0-bin orca openbox xdotool procps python3 python3-pil)
+                   libglib2.0-bin orca openbox xdotool procps python3 python3-pil brotli)
 
 # What making a tree of another release needs (scripts/debian.sh).
 TREE_PACKAGES=(mmdebstrap debian-archive-keyring)

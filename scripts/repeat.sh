@@ -155,7 +155,7 @@ wine_rounds() {
 }
 
 web_rounds() {
-    if [ "$DEBIAN_RELEASE" = 12 ]; then
+    if [ "$DEBIAN_RELEASE" != 13 ]; then
         # Built (in the Debian 13 tree) once, then tested there round after round.
         bash scripts/web.sh >build-repeat/build-web.log 2>&1 ||
             { cat build-repeat/build-web.log; return 1; }

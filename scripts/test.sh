@@ -57,8 +57,9 @@ debian13=false
 for release in "${trees[@]}"; do
     [ "$release" = 13 ] && debian13=true
 done
-# The browser build needs Debian 13's emscripten: the machine's own from 13 on, else the tree's.
-if $web && [ "$DEBIAN_RELEASE" = 12 ] && ! $debian13; then
+# The browser build needs Debian 13's emscripten and its layout: the machine's own on Debian 13,
+# else the tree's (Debian 12's emscripten is too old; Qt's build takes testing's for an emsdk).
+if $web && [ "$DEBIAN_RELEASE" != 13 ] && ! $debian13; then
     echo "the browser build: left out with the Debian 13 tree (--no-trees)"
     web=false
 fi
@@ -68,13 +69,13 @@ fi
 # installs anything while it runs.
 job_packages=()
 $windows && job_packages+=("${WINDOWS_BUILD_PACKAGES[@]}")
-$web && [ "$DEBIAN_RELEASE" != 12 ] && job_packages+=("${WEB_BUILD_PACKAGES[@]}")
+$web && [ "$DEBIAN_RELEASE" = 13 ] && job_packages+=("${WEB_BUILD_PACKAGES[@]}")
 [ ${#trees[@]} -eq 0 ] || job_packages+=("${TREE_PACKAGES[@]}")
 $under_load && job_packages+=(stress-ng)
 packages=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}")
 $windows && packages+=("${WINDOWS_TEST_PACKAGES[@]}")
 $desktops && packages+=("${DESKTOP_TEST_PACKAGES[@]}")
-$web && [ "$DEBIAN_RELEASE" != 12 ] && packages+=("${WEB_TEST_PACKAGES[@]}")
+$web && [ "$DEBIAN_RELEASE" = 13 ] && packages+=("${WEB_TEST_PACKAGES[@]}")
 ensure_packages "${job_packages[@]}"
 
 # Each stage says what it took when it ends, wall-clock and CPU (its own and its children's):
@@ -160,8 +161,8 @@ $windows && once --ahead windows-qt bash scripts/windows-qt.sh
 for release in "${trees[@]}"; do
     once "debian-$release-tree" bash scripts/debian.sh "$release" --make-tree
 done
-# The browser build's Qt, in the Debian 13 tree on Debian 12 (once the tree is made).
-if $web && [ "$DEBIAN_RELEASE" = 12 ]; then
+# The browser build's Qt, in the Debian 13 tree on another release (once the tree is made).
+if $web && [ "$DEBIAN_RELEASE" != 13 ]; then
     once --ahead web-qt bash scripts/debian.sh 13 bash scripts/web-qt.sh
 elif $web; then
     once --ahead web-qt bash scripts/web-qt.sh

@@ -6,8 +6,9 @@
 # Builds Zarno for the browser into build-web/: the page, its script, the module and the
 # licences, a folder that any static web host serves as it is. It links a Qt for WebAssembly
 # built once per machine from Debian's own source (scripts/web-qt.sh), with Debian 13's
-# emscripten: on Debian 12, whose emscripten is too old, the build runs in the Debian 13 tree
-# that the test command makes (scripts/debian.sh), and build-web/ is copied out of it.
+# emscripten: on another release (Debian 12's emscripten is too old, and Qt's build takes
+# testing's for an emsdk of its own, which it is not) the build runs in the Debian 13 tree that
+# the test command makes (scripts/debian.sh), and build-web/ is copied out of it.
 #
 #   scripts/web.sh           builds build-web/
 #   scripts/web.sh --test    and runs the browser tests on it, in Chromium, Firefox and WebKitGTK
@@ -31,7 +32,7 @@ for option in "$@"; do
     esac
 done
 
-if [ "$DEBIAN_RELEASE" = 12 ]; then
+if [ "$DEBIAN_RELEASE" != 13 ]; then
     exec bash scripts/debian.sh 13 bash scripts/web.sh "$@"
 fi
 

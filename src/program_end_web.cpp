@@ -21,5 +21,10 @@ void EndProgram(int status)
 
 void EndProgramAfterTheLastWindow()
 {
-    QObject::connect(qGuiApp, &QGuiApplication::lastWindowClosed, qGuiApp, [] { EndProgram(0); });
+    // In a task of its own: ending the module unwinds the stack with an exception, which the
+    // runtime takes quietly in a task it runs, but which, thrown from the browser's event that
+    // closed the window, the console would show as uncaught.
+    QObject::connect(qGuiApp, &QGuiApplication::lastWindowClosed, qGuiApp, [] {
+        emscripten_async_call([](void *) { EndProgram(0); }, nullptr, 0);
+    });
 }

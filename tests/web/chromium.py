@@ -6,8 +6,7 @@ client library): the page as a user's browser shows it, the user's mouse, keys a
 what the browser tells assistive technology (its accessibility tree)."""
 
 import base64
-import functools
-import http.server
+import importlib.util
 import io
 import json
 import os
@@ -24,19 +23,20 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from xsession import DEADLINE, ends_with_test, wait_until  # noqa: E402,F401
 
 
-class _StaticFiles(http.server.SimpleHTTPRequestHandler):
-    """A folder as a static web host serves it, the module with its own type, and quietly."""
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".js": "text/javascript"}
-
-    def log_message(self, *args):
-        pass
+def _serve_web():
+    """The project's own server of the page (scripts/serve-web.py), as a module."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
+                        "serve-web.py")
+    spec = importlib.util.spec_from_file_location("serve_web", path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
 
 
 def serve(folder):
-    """Serves folder on 127.0.0.1 from a thread, at the returned server's port."""
-    server = http.server.ThreadingHTTPServer(
-        ("127.0.0.1", 0), functools.partial(_StaticFiles, directory=folder))
+    """Serves folder on 127.0.0.1 from a thread, at the returned server's port, as the README's
+    way to try the page serves it: each file compressed where the browser takes it."""
+    server = _serve_web().server(folder)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -104,6 +104,7 @@ class Chromium:
                                  flatten=True)["sessionId"]
         self.send("Page.enable")
         self.send("Runtime.enable")
+        self.send("Log.enable")
         self.ratio = ratio
         self.turn(width, height, mobile)
         self.send("Emulation.setEmulatedMedia",
@@ -206,6 +207,24 @@ class Chromium:
                   code=code, windowsVirtualKeyCode=virtual, text=text, modifiers=modifiers)
         self.send("Input.dispatchKeyEvent", type="keyUp", key=key, code=code,
                   windowsVirtualKeyCode=virtual, modifiers=modifiers)
+
+    def console_errors(self):
+        """What the console has shown as an error so far: uncaught exceptions, errors logged by
+        the page's scripts, and the browser's own (a failed load, say)."""
+        self.evaluate("0")  # the events sent until now read
+        found = []
+        for event in self.events:
+            method, params = event.get("method"), event.get("params", {})
+            if method == "Runtime.exceptionThrown":
+                details = params["exceptionDetails"]
+                found.append(f"{details.get('text')} {details.get('exception', {})}"
+                             f" at {details.get('url')}")
+            elif method == "Runtime.consoleAPICalled" and params["type"] in ("error", "assert"):
+                found.append(" ".join(str(a.get("value", a.get("description")))
+                                      for a in params["args"]))
+            elif method == "Log.entryAdded" and params["entry"]["level"] == "error":
+                found.append(params["entry"]["text"])
+        return found
 
     # What the user sees and what assistive technology reads.
     def screenshot(self):

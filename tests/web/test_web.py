@@ -9,11 +9,14 @@ in the two other engines people use, Firefox and WebKitGTK (Safari's), read from
     test_web.py BUILD_WEB ARTIFACTS
 """
 
+import gzip
 import os
 import random
+import subprocess
 import sys
 import time
 import unittest
+import urllib.request
 
 from chromium import ALT, CTRL, DEADLINE, Chromium, serve, wait_until
 from screen_reader import ScreenReader
@@ -252,6 +255,69 @@ class Page:
         return image
 
 
+class Loading(unittest.TestCase):
+    """What arrives, and how: compressed where the browser takes it, the load shown as it goes."""
+
+    FILES = ("index.html", "qtloader.js", "zarno.js", "zarno.wasm")
+
+    def test_the_server_sends_the_compressed_copies(self):
+        for name in self.FILES:
+            with self.subTest(file=name):
+                with open(os.path.join(WEB, name), "rb") as plain:
+                    original = plain.read()
+                with open(os.path.join(WEB, name + ".gz"), "rb") as packed:
+                    self.assertEqual(gzip.decompress(packed.read()), original, "the gzip copy")
+                unpacked = subprocess.run(["brotli", "-d", "-c", os.path.join(WEB, name + ".br")],
+                                          capture_output=True, check=True).stdout
+                self.assertEqual(unpacked, original, "the brotli copy")
+                for accepted, coding, suffix in (("gzip, deflate, br, zstd", "br", ".br"),
+                                                 ("gzip", "gzip", ".gz"), ("", None, "")):
+                    request = urllib.request.Request(
+                        f"http://127.0.0.1:{SERVER.server_address[1]}/{name}",
+                        headers={"Accept-Encoding": accepted})
+                    with urllib.request.urlopen(request) as response:
+                        body = response.read()
+                        self.assertEqual(response.headers.get("Content-Encoding"), coding, accepted)
+                        self.assertEqual(response.headers["Content-Type"].split(";")[0],
+                                         TYPES[os.path.splitext(name)[1]])
+                    with open(os.path.join(WEB, name + suffix), "rb") as sent:
+                        self.assertEqual(body, sent.read(), f"{accepted!r}: the file or its copy")
+        with open(os.path.join(WEB, "index.html")) as page:
+            self.assertIn(f'name="zarno-module-size" content="'
+                          f'{os.path.getsize(os.path.join(WEB, "zarno.wasm"))}"', page.read())
+
+    def test_the_progress_bar_rises_as_the_module_arrives(self):
+        # A slow connection (600 kB/s, 50 ms), nothing from the cache: the bar, read as a screen
+        # reader reads it, rises while the module arrives, and the window follows.
+        browser = Chromium()
+        self.addCleanup(browser.close)
+        browser.send("Network.enable")
+        browser.send("Network.setCacheDisabled", cacheDisabled=True)
+        browser.send("Network.emulateNetworkConditions", offline=False, latency=50,
+                     downloadThroughput=600_000, uploadThroughput=600_000)
+        browser.navigate(f"http://127.0.0.1:{SERVER.server_address[1]}/")
+        seen = []
+
+        def window_shown():
+            state = browser.evaluate("""(() => { const p = document.getElementById('progress');
+                return p && [p.getAttribute('role'), p.value, p.getAttribute('aria-valuetext'),
+                             document.getElementById('message').hidden]; })()""")
+            if state and state[0] == "progressbar" and not state[3]:
+                if not seen or seen[-1] != state[1]:
+                    seen.append(state[1])
+                self.assertEqual(state[2], f"{state[1]} %")
+            return state and state[3]
+        wait_until(window_shown, lambda: f"the window after the load; the bar read {seen}",
+                   timeout=4 * DEADLINE)
+        self.assertEqual(seen, sorted(seen), "the bar only rises")
+        self.assertGreaterEqual(len([v for v in seen if 0 < v < 100]), 3,
+                                f"the bar moves as the module arrives: {seen}")
+
+
+# The types a host sends the page's files with.
+TYPES = {".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm"}
+
+
 class Window(unittest.TestCase):
     def test_the_window_stands_as_the_layout_draws_it(self):
         for ratio in (1, 2):
@@ -404,6 +470,9 @@ class Game(unittest.TestCase):
         page.browser.key("c", ALT)
         self.assertEqual(page.wait_ended(), "Zarno ist beendet.")
         page.check_no_text_field_of_qt()
+        if hasattr(page.browser, "console_errors"):  # Chromium's console, read through its protocol
+            self.assertEqual(page.browser.console_errors(), [],
+                             "from the page's load through a game to its end, no console error")
 
 
 class InEveryEngine(unittest.TestCase):
@@ -625,8 +694,10 @@ class WithOrca(unittest.TestCase):
         self.orca = ScreenReader(self.session)
         self.addCleanup(lambda: self.orca.stop(os.path.join(ARTIFACTS, self.id() + ".orca.log")))
         self.page = Page(self, session=self.session)
-        # The page's first focus, box 1, said once the page is there.
-        self.at = self.orca.wait_said(0, r"^1 check box not checked")
+        # The page's first focus, box 1, said once the page is there, and the page's load
+        # taken in by Orca, which keys before that would reach as if in no page.
+        first = self.orca.wait_said(0, r"^1 check box not checked")
+        self.at = max(first, self.orca.wait_said(0, r"^Finished loading"))
 
     def key(self, key):
         self.session.run(["xdotool", "key", "--clearmodifiers", key])
@@ -751,6 +822,8 @@ class Ending(unittest.TestCase):
                     "document.getElementById('message-text').textContent")
                 self.assertEqual(said, "Um wieder zu spielen, laden Sie die Seite neu.")
                 page.check_no_text_field_of_qt()
+                self.assertEqual(page.browser.console_errors(), [],
+                                 "from the page's load to its end, no error in the console")
                 page.save("ended")
 
 
