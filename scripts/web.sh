@@ -47,7 +47,7 @@ echo "== build-wasm (Zarno for the browser, with $qt)"
     -DZARNO_WARNINGS_AS_ERRORS=ON -DZARNO_BENCHMARKS="$($bench && echo ON || echo OFF)" >/dev/null
 cmake --build build-wasm --parallel "$(nproc)"
 rm -rf build-web
-cmake --install build-wasm --prefix build-web >/dev/null
+cmake --install build-wasm --prefix "$PWD/build-web" >/dev/null
 echo "build-web/: $(du -sh build-web | cut -f1), the module $(stat -c %s build-web/zarno.wasm) bytes"
 
 if $test; then

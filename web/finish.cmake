@@ -4,14 +4,59 @@
 # The last step of installing the browser's release (web/CMakeLists.txt), once its files are in
 # place: the page told the size of its module, for its progress bar (what arrives compressed
 # says nothing of the size it unpacks to), and brotli and gzip copies of what the page loads,
-# which hosts that send precompressed files send as they are (scripts/serve-web.py does).
-# ZARNO_PAGE: the page's source.
+# which hosts that send precompressed files send as they are (scripts/serve-web.py does); the
+# program's source beside the page, which the page links with the licences, so that whoever
+# publishes the folder publishes both. ZARNO_PAGE: the page's source; ZARNO_SOURCE: the
+# sources' folder.
 
 set(folder "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+if(NOT IS_ABSOLUTE "${folder}") # a relative folder's files would be looked for elsewhere
+    message(FATAL_ERROR "install the browser's release into a full path, not ${folder}")
+endif()
 file(SIZE "${folder}/zarno.wasm" size)
 file(READ "${ZARNO_PAGE}" page)
 string(REPLACE "@ZARNO_MODULE_SIZE@" "${size}" page "${page}")
 file(WRITE "${folder}/index.html" "${page}")
+
+# The source as it was built: every file of the sources' folder but builds and caches, in one
+# order and with one time, so that the same sources give the same archive.
+file(GLOB_RECURSE sources RELATIVE "${ZARNO_SOURCE}" "${ZARNO_SOURCE}/*")
+list(FILTER sources EXCLUDE REGEX "^(build[^/]*|out|\\.git)/|(^|/)__pycache__/")
+list(SORT sources)
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar cJf "${folder}/zarno-quelltext.tar.xz"
+                        --format=gnutar "--mtime=2026-01-01 00:00:00 UTC" -- ${sources}
+                WORKING_DIRECTORY "${ZARNO_SOURCE}" RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR "the source archive could not be made")
+endif()
+
+# The licences' own page: a folder's address a static host may not list.
+file(GLOB licences RELATIVE "${folder}/Lizenzen" "${folder}/Lizenzen/*.txt")
+list(SORT licences)
+set(items "")
+foreach(licence ${licences})
+    string(REGEX REPLACE "\\.txt$" "" name "${licence}")
+    string(REPLACE "-" " " name "${name}")
+    string(APPEND items "  <li><a href=\"${licence}\">${name}</a></li>\n")
+endforeach()
+file(WRITE "${folder}/Lizenzen/index.html" "<!doctype html>
+<html lang=\"de\">
+<meta charset=\"utf-8\">
+<meta name=\"viewport\" content=\"width=device-width\">
+<meta name=\"color-scheme\" content=\"light dark\">
+<title>Zarno: Lizenzen</title>
+<h1>Lizenzen</h1>
+<p>Zarno ist freie Software: Sie dürfen es unter der GNU General Public License, Version 3
+  oder (nach Ihrer Wahl) jeder späteren, weitergeben und ändern. Die Seite lädt Teile von Qt
+  und emscripten und die Schrift Liberation Sans, unter diesen Lizenzen:</p>
+<ul>
+${items}</ul>
+<p><a href=\"../zarno-quelltext.tar.xz\">Der Quelltext von Zarno</a>, aus dem diese Seite gebaut
+  ist. Qt ist aus dem Quelltext von Debians Paket qt6-base gebaut, mit den Änderungen in
+  <code>scripts/</code> des Quelltexts.</p>
+<p><a href=\"../\">Zurück zu Zarno</a></p>
+</html>
+")
 
 foreach(name index.html qtloader.js zarno.js zarno.wasm)
     # Made anew each time, byte for byte the same from the same files (no names, no times).

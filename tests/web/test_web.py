@@ -10,12 +10,15 @@ in the two other engines people use, Firefox and WebKitGTK (Safari's), read from
 """
 
 import gzip
+import io
 import os
 import random
 import subprocess
 import sys
+import tarfile
 import time
 import unittest
+import urllib.parse
 import urllib.request
 
 from chromium import ALT, CTRL, DEADLINE, Chromium, serve, wait_until
@@ -312,6 +315,27 @@ class Loading(unittest.TestCase):
         self.assertEqual(seen, sorted(seen), "the bar only rises")
         self.assertGreaterEqual(len([v for v in seen if 0 < v < 100]), 3,
                                 f"the bar moves as the module arrives: {seen}")
+
+
+class Licences(unittest.TestCase):
+    def test_the_page_links_its_licences_and_its_source(self):
+        page = Page(self)
+        links = page.browser.evaluate(
+            "[...document.querySelectorAll('header a')].map(a => [a.textContent, a.href])")
+        self.assertEqual([text for text, _ in links], ["Lizenzen", "Quelltext"])
+        with urllib.request.urlopen(links[0][1]) as licences:
+            listed = licences.read().decode()
+        for name in ("Zarno.txt", "Qt.txt", "emscripten.txt", "Liberation-Sans.txt"):
+            self.assertIn(f'href="{name}"', listed)
+            with urllib.request.urlopen(urllib.parse.urljoin(links[0][1], name)) as licence:
+                self.assertGreater(len(licence.read()), 1000, name)
+        with urllib.request.urlopen(links[1][1]) as archive:
+            with tarfile.open(fileobj=io.BytesIO(archive.read()), mode="r:xz") as sources:
+                names = set(sources.getnames())
+        for name in ("CMakeLists.txt", "LICENSE", "src/zarno.cpp", "web/index.html",
+                     "scripts/web-qt.sh", "scripts/web-qt-pointer-cancel.patch"):
+            self.assertIn(name, names, "the source the page was built from")
+        self.assertFalse([n for n in names if n.startswith("build") or "__pycache__" in n])
 
 
 # The types a host sends the page's files with.
