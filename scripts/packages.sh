@@ -119,7 +119,7 @@ UIA_TEST_PACKAGES=(wine wine64 fonts-wine xvfb xdotool x11-utils python3 python3
 # layout's font, which the page carries. Only in the Debian 13 tree: Debian 12's emscripten is
 # too old for Qt 6.8.
 WEB_BUILD_PACKAGES=(emscripten cmake ninja-build qt6-base-dev qt6-base-dev-tools dpkg-dev xz-utils
-                    fonts-liberation2 brotli)
+                    fonts-liberation2 brotli librsvg2-bin)
 
 # What the browser tests need: the three engines people use, each driven by a client of the
 # suite's own (Python's standard library): Chromium headless through its DevTools protocol,

@@ -13,9 +13,11 @@ import gzip
 import io
 import os
 import random
+import shutil
 import subprocess
 import sys
 import tarfile
+import tempfile
 import time
 import unittest
 import urllib.parse
@@ -336,6 +338,91 @@ class Licences(unittest.TestCase):
                      "scripts/web-qt.sh", "scripts/web-qt-pointer-cancel.patch"):
             self.assertIn(name, names, "the source the page was built from")
         self.assertFalse([n for n in names if n.startswith("build") or "__pycache__" in n])
+
+
+class WebApp(unittest.TestCase):
+    """Installable, and playable without a network once visited; a new build replaces the old
+    one whole."""
+
+    URL = "http://127.0.0.1:{}/"
+
+    def visit(self, browser, server):
+        """A visit, to the window's first frame; the page's service worker made active."""
+        browser.navigate(self.URL.format(server.server_address[1]))
+        wait_until(lambda: (lambda w: w and w["drawn"])(browser.evaluate(WINDOW_JS)),
+                   "the window's first frame", timeout=2 * DEADLINE)
+        # Asked without waiting: where there is none, it says so at once.
+        wait_until(lambda: browser.evaluate(
+            "navigator.serviceWorker.getRegistration().then("
+            "r => !!(r && r.active && r.active.state === 'activated'))"),
+            "the service worker active")
+
+    def build_of_the_page(self, browser):
+        return browser.evaluate("""(() => {
+            const module = performance.getEntriesByType('resource')
+                .map(e => e.name).find(n => n.includes('zarno.wasm'));
+            return {page: document.querySelector('meta[name="zarno-module-size"]').content,
+                    module: module && new URL(module).search}; })()""")
+
+    def test_installable(self):
+        browser = Chromium()
+        self.addCleanup(browser.close)
+        self.visit(browser, SERVER)
+        manifest = browser.send("Page.getAppManifest")
+        self.assertEqual(manifest.get("errors"), [], manifest)
+        errors = browser.send("Page.getInstallabilityErrors")["installabilityErrors"]
+        self.assertEqual(errors, [], "Chromium would install it")
+
+    def test_it_starts_without_a_network_after_one_visit(self):
+        browser = Chromium()
+        self.addCleanup(browser.close)
+        self.visit(browser, SERVER)
+        browser.send("Network.enable")
+        browser.send("Network.setCacheDisabled", cacheDisabled=True)
+        browser.send("Network.emulateNetworkConditions", offline=True, latency=0,
+                     downloadThroughput=-1, uploadThroughput=-1)
+        for _ in range(2):  # once for the page's own worker to take it, once more
+            browser.evaluate("window.zarnoBefore = true")  # gone with the page
+            browser.send("Page.reload")
+            wait_until(lambda: browser.evaluate(
+                f"!window.zarnoBefore && !!navigator.serviceWorker.controller && "
+                f"({WINDOW_JS} || {{}}).drawn === true"),
+                lambda: f"the window again, with no network: {browser.evaluate('location.href')}"
+                        f" {browser.evaluate('document.title')}")
+
+    def test_a_new_build_replaces_the_old_one_whole(self):
+        folder = tempfile.mkdtemp(prefix="zarno-web-")
+        self.addCleanup(shutil.rmtree, folder)
+        shutil.copytree(WEB, folder, dirs_exist_ok=True)
+        server = serve(folder)
+        self.addCleanup(server.shutdown)
+        browser = Chromium()
+        self.addCleanup(browser.close)
+        self.visit(browser, server)
+        old = self.build_of_the_page(browser)
+        browser.navigate("about:blank")  # no page of the old build open
+        # A new build: the module changed (a custom section more, which WebAssembly skips),
+        # and the folder's last step again, as the build takes it.
+        with open(os.path.join(folder, "zarno.wasm"), "ab") as module:
+            name = b"zarno-test"
+            payload = bytes([len(name)]) + name + b"new"
+            module.write(b"\0" + bytes([len(payload)]) + payload)
+        source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+        subprocess.run(["cmake", f"-DCMAKE_INSTALL_PREFIX={folder}",
+                        f"-DZARNO_PAGE={os.path.join(source, 'web', 'index.html')}",
+                        f"-DZARNO_SOURCE={os.path.abspath(source)}", "-P",
+                        os.path.join(source, "web", "finish.cmake")], check=True,
+                       capture_output=True)
+        self.visit(browser, server)
+        new = self.build_of_the_page(browser)
+        size = str(os.path.getsize(os.path.join(folder, "zarno.wasm")))
+        self.assertEqual(new["page"], size, "the new page")
+        self.assertNotEqual(new["module"], old["module"], "the new module, by its new address")
+        with open(os.path.join(folder, "sw.js")) as worker:
+            self.assertIn(new["module"].split("=")[1], worker.read())
+        self.assertEqual(browser.evaluate(
+            f"fetch('zarno.wasm{new['module']}').then(r => r.arrayBuffer()).then(b => b.byteLength)"),
+            int(size), "the module the page runs is the new build's")
 
 
 # The types a host sends the page's files with.
@@ -735,10 +822,14 @@ class WithOrca(unittest.TestCase):
     def tick(self, n, sixth=False):
         """Space, on box n, which Orca named last: n ticked, and said with its number (but for
         the sixth click's box, which the lock names with the others as the focus moves on)."""
+        wait_until(lambda: self.page.focused() == [str(n)],
+                   lambda: f"the page's focus on box {n}, which Orca named: {self.page.focused()}")
         self.key("space")
+        wait_until(lambda: n in self.page.ticked(),
+                   lambda: f"box {n} ticked: {self.page.ticked()}; the page's focus on "
+                           f"{self.page.focused()}; Orca said {self.orca.said()[self.at:]}")
         if not sixth:
             self.at = self.orca.wait_said(self.at, rf"^{n} angekreuzt$")
-        wait_until(lambda: n in self.page.ticked(), lambda: f"box {n} ticked: {self.page.ticked()}")
 
     def check_the_rest_of_the_game(self, ticked, next_button):
         """From the lock on: Abschicken and Zahlen ziehen, each row said once."""
