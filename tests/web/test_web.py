@@ -291,6 +291,26 @@ class Loading(unittest.TestCase):
             self.assertIn(f'name="zarno-module-size" content="'
                           f'{os.path.getsize(os.path.join(WEB, "zarno.wasm"))}"', page.read())
 
+    def test_a_failed_load_is_told_with_a_way_to_try_again(self):
+        folder = tempfile.mkdtemp(prefix="zarno-web-")
+        self.addCleanup(shutil.rmtree, folder)
+        shutil.copytree(WEB, folder, dirs_exist_ok=True)
+        for name in ("zarno.wasm", "zarno.wasm.br", "zarno.wasm.gz"):
+            os.remove(os.path.join(folder, name))  # as a host that lost it, or a broken link
+        server = serve(folder)
+        self.addCleanup(server.shutdown)
+        browser = Chromium()
+        self.addCleanup(browser.close)
+        browser.navigate(f"http://127.0.0.1:{server.server_address[1]}/")
+        told = wait_until(lambda: browser.evaluate(
+            "!document.getElementById('reload').hidden && "
+            "[document.getElementById('message-title').textContent,"
+            " document.getElementById('message-text').textContent,"
+            " document.activeElement.textContent]"), "the page's word on the failed load")
+        self.assertEqual(told[0], "Zarno konnte nicht geladen werden.")
+        self.assertTrue(told[1].startswith("Bitte prüfen Sie die Verbindung"), told[1])
+        self.assertEqual(told[2], "Neu laden", "the way to try again, focused")
+
     def test_the_progress_bar_rises_as_the_module_arrives(self):
         # A slow connection (600 kB/s, 50 ms), nothing from the cache: the bar, read as a screen
         # reader reads it, rises while the module arrives, and the window follows.
