@@ -4,9 +4,9 @@
 // Google Benchmark cases: the text-ordered list, the draw, and a full press of each button
 // on a real window (offscreen unless QT_QPA_PLATFORM says otherwise).
 
-#include "number_list.h"
-#include "numbers.h"
-#include "zarno.h"
+#include "core/number_list.h"
+#include "core/numbers.h"
+#include "gui/zarno.h"
 
 #include <QApplication>
 #include <QCheckBox>

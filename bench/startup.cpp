@@ -8,8 +8,9 @@
 // the time from the moment the caller started it (ZARNO_BENCH_T0_NS, CLOCK_MONOTONIC) to that
 // frame; a caller on another clock (Wine's) times the printed line instead.
 
-#include "display_check.h"
-#include "zarno.h"
+#include "gui/layout.h"
+#include "gui/zarno.h"
+#include "platform/application.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -68,24 +69,24 @@ int main(int argc, char *argv[])
     const char *kind = argc > 1 ? argv[1] : "form";
     const bool form = std::strcmp(kind, "form") == 0;
     int qtArgc = 1;
-    if (form)
-        BeginDisplayCheck();
-    QApplication application(qtArgc, argv);
+    // The program's own start for the window; a plain application for the floors.
+    const std::unique_ptr<QApplication> application =
+        form ? MakeApplication(qtArgc, argv) : std::make_unique<QApplication>(qtArgc, argv);
     std::unique_ptr<QWidget> window;
     if (form) {
-        EndDisplayCheck();
         QGuiApplication::setDesktopFileName(QStringLiteral(ZARNO_APP_ID));
+        QApplication::setFont(TForm1::WindowFont());
         window = std::make_unique<TForm1>();
     } else {
         window = std::make_unique<QWidget>();
         window->setWindowTitle(QStringLiteral("Zarno"));
-        window->resize(TForm1::OuterSize);
-        window->move(TForm1::OuterPosition);
+        window->resize(Layout::OuterSize);
+        window->move(Layout::OuterPosition);
         if (std::strcmp(kind, "label") == 0)
             new QLabel(QStringLiteral("Zarno"), window.get());
     }
     FirstFrame firstFrame;
     window->show();
     window->windowHandle()->installEventFilter(&firstFrame);
-    return application.exec();
+    return QApplication::exec();
 }

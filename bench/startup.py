@@ -84,9 +84,7 @@ def main():
                     results[kind].append(measured)
 
     if args.wine:
-        sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
-                                        "tests", "windows"))
-        from wine_session import WineSession
+        from zarno_testing.wine_session import WineSession
         session = WineSession().start()
         try:
             run_all(["wine", os.path.abspath(args.harness)], session.env)

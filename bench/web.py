@@ -12,10 +12,9 @@ import argparse
 import os
 import statistics
 import subprocess
-import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "web"))
-from chromium import Chromium, serve, wait_until  # noqa: E402
+from zarno_testing.chromium import Chromium, serve
+from zarno_testing.session import wait_until
 
 # Recorded by the page itself, at the first animation frame whose window canvas has pixels:
 # milliseconds since navigation began.

@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 if [ "${1:-}" = --web ]; then
     exec bash scripts/web.sh --bench
 fi
-. scripts/packages.sh
+. scripts/lib/packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" xvfb python3 libbenchmark-dev
 
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DZARNO_BENCHMARKS=ON

@@ -27,7 +27,7 @@ set -euo pipefail
 # The tree is made and entered as root (mmdebstrap, the mounts): through sudo when not root.
 [ "$(id -u)" -eq 0 ] || exec sudo --preserve-env=CI,TERM bash "$0" "$@"
 cd "$(dirname "$0")/.."
-. scripts/packages.sh
+. scripts/lib/packages.sh
 repo=$PWD
 [ $# -ge 1 ] && debian_release "$1" ||
     { echo "usage: $0 RELEASE [--make-tree | [--bring PATH]... [COMMAND...]]" >&2; exit 2; }

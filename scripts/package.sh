@@ -11,7 +11,7 @@
 #   scripts/package.sh [OUT [DEBUG_OUT]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. scripts/packages.sh
+. scripts/lib/packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
 
 out="$(realpath -m "${1:-build}")"

@@ -6,7 +6,7 @@
 # Runs tests from outside again and again, to show that they pass every time and not by luck:
 # each chosen group N times in a row in each chosen release (the machine's own, or its tree,
 # scripts/debian.sh), on the cores it is given (taskset), optionally beside CPU hogs. Each round
-# runs the Linux groups as the test command does (scripts/linux-suite.sh); every round runs,
+# runs the Linux groups as the test command does (scripts/lib/linux-suite.sh); every round runs,
 # whatever failed before it, and each failed round's log and artefacts (screenshots, the
 # programs' and sessions' logs) are kept in build-repeat/RELEASE/round-K/ (from a tree:
 # build-debian-RELEASE/build-repeat/). At the end, each group's count of failed rounds, and the
@@ -26,9 +26,9 @@
 # Two busy cores, as docs/testing.md has it: taskset -c 0,1 scripts/repeat.sh --hogs 2 --times 30
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. scripts/packages.sh
-. scripts/linux-suite.sh
-. scripts/run-mark.sh
+. scripts/lib/packages.sh
+. scripts/lib/linux-suite.sh
+. scripts/lib/run-mark.sh
 
 usage() {
     echo "usage: $0 [--times N] [--hogs K] [--release 12|13|testing]... [GROUP]..." >&2
@@ -168,7 +168,7 @@ web_rounds() {
     for round in $(seq "$times"); do
         rm -rf build-repeat/web-artifacts
         status=0
-        /usr/bin/python3 tests/web/test_web.py build-web build-repeat/web-artifacts \
+        PYTHONPATH="$PWD/tests" /usr/bin/python3 tests/web/test_web.py build-web build-repeat/web-artifacts \
             >"$log" 2>&1 || status=$?
         record web "$round" "$status" "$log" build-repeat/web-artifacts
         echo "-- round $round: $(tail -n 1 "$log")"

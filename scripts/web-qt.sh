@@ -15,7 +15,8 @@
 set -euo pipefail
 exec 3>&1 1>&2
 cd "$(dirname "$0")/.."
-. scripts/packages.sh
+. scripts/lib/packages.sh
+. scripts/lib/qt-source.sh
 
 ensure_packages "${WEB_BUILD_PACKAGES[@]}"
 export EMSDK=/usr/share/emscripten # where Qt and the toolchain look for emscripten

@@ -14,11 +14,10 @@
 #   scripts/web.sh --test    and runs the browser tests on it, in Chromium, Firefox and WebKitGTK
 #   scripts/web.sh --bench   and measures the page against the floor (docs/performance.md)
 #
-# To try it: cd build-web && python3 -m http.server --bind 127.0.0.1, then open
-# http://127.0.0.1:8000/ in a browser.
+# To try it: scripts/serve-web.py build-web, then open http://127.0.0.1:8000/ in a browser.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. scripts/packages.sh
+. scripts/lib/packages.sh
 
 test=false bench=false
 for option in "$@"; do
@@ -52,10 +51,10 @@ echo "build-web/: $(du -sh build-web | cut -f1), the module $(stat -c %s build-w
 
 if $test; then
     echo "== the browser tests"
-    /usr/bin/python3 tests/web/test_web.py build-web build-wasm/web-artifacts
+    PYTHONPATH="$PWD/tests" /usr/bin/python3 tests/web/test_web.py build-web build-wasm/web-artifacts
 fi
 
 if $bench; then
     echo "== the page against the floor"
-    /usr/bin/python3 bench/web.py build-web build-wasm/bench
+    PYTHONPATH="$PWD/tests" /usr/bin/python3 bench/web.py build-web build-wasm/bench
 fi

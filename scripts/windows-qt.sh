@@ -13,7 +13,8 @@
 set -euo pipefail
 exec 3>&1 1>&2
 cd "$(dirname "$0")/.."
-. scripts/packages.sh
+. scripts/lib/packages.sh
+. scripts/lib/qt-source.sh
 repo=$PWD
 
 ensure_packages "${WINDOWS_BUILD_PACKAGES[@]}"

@@ -9,7 +9,7 @@
 # are reproducible: the same sources give the same bytes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. scripts/packages.sh
+. scripts/lib/packages.sh
 # Its Qt is the machine's own Qt 6.4 source, and its bytes are those of Debian 12's tools.
 if [ "$DEBIAN_RELEASE" != 12 ]; then
     echo "scripts/windows.sh: the Windows build needs Debian 12 (this is Debian $DEBIAN_RELEASE)" >&2

@@ -1,32 +1,26 @@
 // SPDX-FileCopyrightText: 2026 The Zarno developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "accessibility_bridge.h"
-#include "display_check.h"
-#include "program_end.h"
-#include "window_system.h"
-#include "zarno.h"
+// The program: the platform's application, the window, the event loop, the end.
 
-#include <QApplication>
+#include "gui/zarno.h"
+#include "platform/application.h"
+#include "platform/program_end.h"
 
 int main(int argc, char *argv[])
 {
     // The program takes no arguments: Qt sees only the program's name.
     int qtArgc = argc > 0 ? 1 : 0;
-    KeepOneAccessibilityBridge();
-    ChooseWindowSystem();
-    BeginDisplayCheck();
-    QApplication application(qtArgc, argv);
-    EndDisplayCheck();
-    TellALateBridgeOfTheActiveWindow();
-    EndProgramAfterTheLastWindow();
+    const std::unique_ptr<QApplication> application = MakeApplication(qtArgc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral(ZARNO_APP_ID));
+    QApplication::setFont(TForm1::WindowFont());
+    int status = 0;
     {
         TForm1 Form1;
         // Not show(): where the platform shows a window full-screen (the browser), the fixed
         // layout would stand in a stretched window.
         Form1.showNormal();
-        application.exec();
+        status = application->exec();
     }
-    EndProgram(0);
+    EndProgram(status);
 }

@@ -4,7 +4,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Runs the analysers that Qt projects run on the program's sources: clang-tidy with the checks
-# of .clang-tidy, and clazy, the Qt-aware one, at levels 0 to 2. Any finding fails.
+# of .clang-tidy, and clazy, the Qt-aware one, at levels 0 to 2; and clang-format, which every
+# C++ file, the tests' and benchmarks' too, must already be formatted as (.clang-format; the few
+# lines it would break are kept off with "// clang-format off"). Any finding fails.
 # Usage: analysers.sh BUILD_DIR (with compile_commands.json) SOURCE_DIR
 set -euo pipefail
 build="$1"
@@ -31,4 +33,11 @@ clazy="$(clazy-standalone -p "$build/compile_commands.json" -checks=level0,level
 if grep -E "(warning|error):" <<<"$clazy"; then
     status=1
 fi
+
+echo "== clang-format"
+while IFS= read -r -d '' file; do
+    if ! clang-format --style=file "$file" | diff -u --label "$file" --label formatted "$file" -; then
+        status=1
+    fi
+done < <(find src tests bench -name '*.cpp' -print0 -o -name '*.h' -print0)
 exit "$status"

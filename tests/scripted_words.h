@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "numbers.h"
+#include "core/numbers.h"
 
 #include <QtGlobal>
 

@@ -14,8 +14,9 @@ import pyatspi
 from PIL import ImageGrab
 
 from wayland_window import active, lit_rectangle
-from xsession import wait_steady, wait_until
-from zarno_window import LAYOUT, ZarnoProcess
+from zarno_testing.session import wait_steady, wait_until
+from zarno_testing.window import LAYOUT
+from zarno_testing.zarno_window import ZarnoProcess
 
 OUTPUT = (1200, 800)  # the compositor's output, in its window at 0, 0 on Xvfb
 

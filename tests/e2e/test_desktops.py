@@ -21,9 +21,9 @@ import sys
 import unittest
 
 import test_e2e
-from test_e2e import PLACE
-from xsession import XSession, run_suite, wait_until
-from zarno_window import BUTTON, LAYOUT, Control
+from zarno_testing.session import XSession, run_suite, wait_until
+from zarno_testing.window import BUTTON, LAYOUT, PLACE
+from zarno_testing.zarno_window import Control
 
 DESKTOP = SCALE = PLATFORM = SESSION = None
 

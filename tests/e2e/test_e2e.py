@@ -19,98 +19,17 @@ import unittest
 
 import pyatspi
 
-from xsession import DEADLINE, ends_with_test, run_suite, wait_until
-from zarno_window import BUTTON, ZarnoWindow
+from zarno_testing.session import DEADLINE, ends_with_test, run_suite, wait_until
+from zarno_testing.window import (BUTTON, CAPTIONS_AT_START, FIELDS, PLACE, TABLE,
+                                  caption_of_box, centre, contrast, field_inside,
+                                  indicator_inside, ink, luminance, pixels, text_order)
+from zarno_testing.zarno_window import ZarnoWindow
 
 BINARY = None
 ARTIFACTS = None
 SESSION = None
 
-# The control table, in Panel3's coordinates: role, accessible name, place, enabled.
-def control_table():
-    table = []
-    for n in range(1, 50):
-        row, column = divmod(n - 1, 7)
-        table.append(("check box", str(n), (24 + 48 * column, 24 + 48 * row, 33, 17), True))
-    table.append((BUTTON, "Abschicken", (384, 24, 89, 25), True))
-    table.append((BUTTON, "Zahlen ziehen", (384, 104, 89, 25), False))
-    table.append((BUTTON, "Schließen", (568, 304, 89, 25), True))
-    for i in range(6):
-        table.append(("label", f"Ausgewählt: Zahl {i + 1}", (384 + 48 * i, 64, 33, 24), False))
-        top = 145 if i == 0 else 144
-        table.append(("label", f"Gewinnzahlen: Zahl {i + 1}", (384 + 48 * i, top, 33, 24),
-                      False))
-    table.append(("label", "Ausgewählt:", (488, 32, 72, 16), True))
-    table.append(("label", "Gewinnzahlen:", (488, 112, 86, 16), True))
-    table.append(("panel", "Einstellung", (384, 208, 297, 73), True))
-    return table
-
-
-TABLE = control_table()
 WINDOW_ROLES = {"frame", "window", "dialog", "alert"}
-PLACE = {(role, name): place for role, name, place, _ in TABLE}
-
-
-def caption_of_box(n):
-    """Where a box's number stands beside its indicator (the Windows style's metrics)."""
-    x, y, _, _ = PLACE[("check box", str(n))]
-    return x + 17, y, 16, 17
-
-
-def indicator_inside(n):
-    """The inside of a box's indicator, where its mark stands (the Windows style's metrics)."""
-    x, y, _, _ = PLACE[("check box", str(n))]
-    return x + 3, y + 5, 7, 7
-
-
-def field_inside(name):
-    """A number field within its border."""
-    x, y, w, h = PLACE[("label", name)]
-    return x + 3, y + 3, w - 6, h - 6
-
-
-FIELDS = [name for _, name, _, _ in TABLE if " Zahl " in name]
-# Drawn once the window has painted itself: the first and last box's numbers, the rows' labels.
-CAPTIONS_AT_START = [caption_of_box(1), caption_of_box(49), PLACE[("label", "Ausgewählt:")],
-                     PLACE[("label", "Gewinnzahlen:")]]
-
-
-def centre(role, name):
-    x, y, w, h = PLACE[(role, name)]
-    return x + w // 2, y + h // 2
-
-
-def text_order(numbers):
-    return sorted(str(n) for n in numbers)
-
-
-def luminance(rgb):
-    """WCAG 2 relative luminance of an sRGB colour."""
-    def linear(c):
-        c /= 255
-        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
-    r, g, b = (linear(c) for c in rgb[:3])
-    return 0.2126 * r + 0.7152 * g + 0.0722 * b
-
-
-def contrast(a, b):
-    """WCAG 2 contrast ratio of two colours."""
-    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
-    return (la + 0.05) / (lb + 0.05)
-
-
-def pixels(image, box):
-    """The pixels of a region, row by row (Pillow 12 deprecates getdata for this)."""
-    region = image.crop(box)
-    return list(getattr(region, "get_flattened_data", region.getdata)())
-
-
-def ink(image, box):
-    """The background of a region (its most common colour) and the contrast of the ink that
-    stands out most from it: the core of a glyph or mark, as a reader sees it."""
-    found = pixels(image, box)
-    background = max(set(found), key=found.count)
-    return background, max(contrast(p, background) for p in found)
 
 
 class ZarnoTestCase(unittest.TestCase):
@@ -118,7 +37,7 @@ class ZarnoTestCase(unittest.TestCase):
     environment = None
 
     def setUp(self):
-        from zarno_window import ZarnoWindow
+        from zarno_testing.zarno_window import ZarnoWindow
         self.window = ZarnoWindow(SESSION, BINARY, self.program_log(), self.scale,
                                   self.environment)
         self.window.activate()
@@ -622,7 +541,7 @@ class _WithScreenReader(ZarnoTestCase):
     orca_log = "orca-debug.log"
 
     def setUp(self):
-        from screen_reader import ScreenReader as Orca
+        from zarno_testing.screen_reader import ScreenReader as Orca
         self.orca = Orca(SESSION)
         try:
             self.start_program()

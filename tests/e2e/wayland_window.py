@@ -12,8 +12,9 @@ import subprocess
 
 import pyatspi
 
-from xsession import wait_until
-from zarno_window import CLIENT_PANEL, ZarnoProcess
+from zarno_testing.session import wait_until
+from zarno_testing.window import CLIENT_PANEL
+from zarno_testing.zarno_window import ZarnoProcess
 
 # The pointer's arrival or motion over the window, as the program's protocol log shows it
 # (events come in without the "->" of requests; libwayland 1.23 of Debian 13 writes an object

@@ -17,9 +17,7 @@ import sys
 import tempfile
 import unittest
 import xml.etree.ElementTree as ElementTree
-
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
-from xsession import run_suite  # noqa: E402
+from zarno_testing.session import run_suite
 
 SOURCE = BUILD = APP_ID = VERSION = ARTIFACTS = None
 SESSION = None
@@ -105,7 +103,7 @@ class InstalledTree:
     def start_and_close(self, prefix, entry, tag):
         """Starts the program as its desktop entry says (its full path, under the staging
         prefix) and closes it with Alt+C: it must end with status 0."""
-        from zarno_window import ZarnoWindow
+        from zarno_testing.zarno_window import ZarnoWindow
         binary = os.path.join(prefix, os.path.relpath(entry["Exec"], "/usr"))
         self.assertTrue(os.access(binary, os.X_OK), binary)
         window = ZarnoWindow(SESSION, binary, os.path.join(ARTIFACTS, f"{tag}.stderr.log"))

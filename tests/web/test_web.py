@@ -23,10 +23,11 @@ import unittest
 import urllib.parse
 import urllib.request
 
-from chromium import ALT, CTRL, DEADLINE, Chromium, serve, wait_until
-from screen_reader import ScreenReader
-from webdriver import Firefox, WebKit
-from xsession import XSession
+from zarno_testing.chromium import ALT, CTRL, Chromium, serve
+from zarno_testing.screen_reader import ScreenReader
+from zarno_testing.session import DEADLINE, XSession, wait_until
+from zarno_testing.webdriver import Firefox, WebKit
+from zarno_testing.window import BUTTON, CLIENT_PANEL, centre, contrast, text_order
 
 ENGINES = {"chromium": Chromium, "firefox": Firefox, "webkit": WebKit}
 
@@ -39,18 +40,21 @@ SERVER = None
 FRAME = (200, 133, 713, 409)
 FITTED = (4, 4, 713, 409)  # on a small screen: the window alone, at the margin
 CLIENT_SIZE = (697, 369)
-PANEL = (8, 8)
-BUTTONS = {"Abschicken": (384 + 44, 24 + 12), "Zahlen ziehen": (384 + 44, 104 + 12),
-           "Schließen": (568 + 44, 304 + 12)}
+PANEL = CLIENT_PANEL
+
+
+def client_centre(role, name):
+    """A control's centre in the client area."""
+    x, y = centre(role, name)
+    return PANEL[0] + x, PANEL[1] + y
+
+
+BUTTONS = {name: client_centre(BUTTON, name) for name in ("Abschicken", "Zahlen ziehen",
+                                                          "Schließen")}
 
 
 def box_centre(n):
-    row, column = divmod(n - 1, 7)
-    return (PANEL[0] + 24 + 48 * column + 16, PANEL[1] + 24 + 48 * row + 8)
-
-
-def text_order(numbers):
-    return sorted(numbers, key=lambda text: text.encode())
+    return client_centre("check box", str(n))
 
 
 # The window's elements, read in the page (Qt draws them into a shadow tree of its own).
@@ -298,6 +302,7 @@ class Loading(unittest.TestCase):
         for name in ("zarno.wasm", "zarno.wasm.br", "zarno.wasm.gz"):
             os.remove(os.path.join(folder, name))  # as a host that lost it, or a broken link
         server = serve(folder)
+        self.addCleanup(server.server_close)  # after the shutdown: cleanups run last first
         self.addCleanup(server.shutdown)
         browser = Chromium()
         self.addCleanup(browser.close)
@@ -354,7 +359,7 @@ class Licences(unittest.TestCase):
         with urllib.request.urlopen(links[1][1]) as archive:
             with tarfile.open(fileobj=io.BytesIO(archive.read()), mode="r:xz") as sources:
                 names = set(sources.getnames())
-        for name in ("CMakeLists.txt", "LICENSE", "src/zarno.cpp", "web/index.html",
+        for name in ("CMakeLists.txt", "LICENSE", "src/gui/zarno.cpp", "web/index.html",
                      "scripts/web-qt.sh", "scripts/web-qt-pointer-cancel.patch"):
             self.assertIn(name, names, "the source the page was built from")
         self.assertFalse([n for n in names if n.startswith("build") or "__pycache__" in n])
@@ -415,6 +420,7 @@ class WebApp(unittest.TestCase):
         self.addCleanup(shutil.rmtree, folder)
         shutil.copytree(WEB, folder, dirs_exist_ok=True)
         server = serve(folder)
+        self.addCleanup(server.server_close)  # after the shutdown: cleanups run last first
         self.addCleanup(server.shutdown)
         browser = Chromium()
         self.addCleanup(browser.close)
@@ -962,16 +968,6 @@ class Ending(unittest.TestCase):
                 page.save("ended")
 
 
-def contrast(a, b):
-    def luminance(colour):
-        channels = [c / 255 for c in colour]
-        channels = [c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
-                    for c in channels]
-        return 0.2126 * channels[0] + 0.7152 * channels[1] + 0.0722 * channels[2]
-    high, low = sorted((luminance(a), luminance(b)), reverse=True)
-    return (high + 0.05) / (low + 0.05)
-
-
 class Themes(unittest.TestCase):
     def test_rows_and_outlines_stand_out_light_and_dark(self):
         for scheme in ("light", "dark"):
@@ -1020,6 +1016,7 @@ def main():
     SERVER = serve(WEB)
     program = unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[3:], exit=False)
     SERVER.shutdown()
+    SERVER.server_close()
     sys.exit(0 if program.result.wasSuccessful() else 1)
 
 

@@ -17,11 +17,8 @@ import subprocess
 import sys
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-from wine_session import WineSession  # noqa: E402
-from xsession import ends_with_test, wait_until  # noqa: E402
+from zarno_testing.wine_session import WineSession
+from zarno_testing.session import ends_with_test, wait_until
 
 SETUP = ZARNO = LICENCE = VERSION = ARTIFACTS = None
 FOLDER = r"C:\Program Files\Zarno"

@@ -19,11 +19,8 @@ import sys
 import threading
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-from wine_session import WineSession  # noqa: E402
-from xsession import DEADLINE, ends_with_test, wait_until  # noqa: E402
+from zarno_testing.wine_session import WineSession
+from zarno_testing.session import DEADLINE, ends_with_test, wait_until
 
 EXE = CLIENT = ARTIFACTS = None
 DESKTOP = (1600, 1000)  # Wine's virtual desktop

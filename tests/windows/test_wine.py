@@ -20,13 +20,10 @@ import subprocess
 import sys
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-from test_e2e import (BUTTON, PLACE, TABLE, caption_of_box, contrast, field_inside,  # noqa: E402
-                      indicator_inside, ink, pixels, text_order)
-from wine_session import WineSession  # noqa: E402
-from xsession import DEADLINE, ends_with_test, wait_until  # noqa: E402
+from zarno_testing.session import DEADLINE, ends_with_test, wait_until
+from zarno_testing.window import (BUTTON, PLACE, TABLE, caption_of_box, contrast, field_inside,
+                                  indicator_inside, ink, pixels, text_order)
+from zarno_testing.wine_session import WineSession
 
 EXE = ARTIFACTS = None
 DESKTOP = (1600, 1000)  # Wine's virtual desktop
