@@ -34,22 +34,21 @@ class FrameFit : public QObject, public QAbstractNativeEventFilter
     FrameFit(QWidget *window, QSize outerSize, QPoint outerPosition, QSize layoutSize);
     ~FrameFit() override;
 
-    /// Whether a window may choose its own position: not on Wayland.
-    static bool Placeable();
-
-    /// Whether the frame is known once the window shows, as where Qt draws it (Wayland, the
-    /// browser), rather than told later by the window system.
-    static bool FrameKnownOnShow();
-
-    /// Whether the frame can be measured as the window is about to show (the browser, where
-    /// it is the page's elements under the program's rules): the window then shows fitted.
-    static bool FrameKnownBeforeShow();
-
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
   private:
+    // What the platform's part tells (linux/, windows/, web/frame_fit.cpp).
+    /// Whether a window may choose its own position: not on Wayland.
+    static bool Placeable();
+    /// Whether the frame is known once the window shows, as where Qt draws it (Wayland, the
+    /// browser), rather than told later by the window system.
+    static bool FrameKnownOnShow();
+    /// Whether the frame can be measured as the window is about to show (the browser, where
+    /// it is the page's elements under the program's rules): the window then shows fitted.
+    static bool FrameKnownBeforeShow();
+
     void Fit();
     void Schedule();
     bool Fits() const;
