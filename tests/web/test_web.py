@@ -607,7 +607,8 @@ class Game(unittest.TestCase):
         page.browser.key("c", ALT)
         self.assertEqual(page.wait_ended(), "Zarno ist beendet.")
         page.check_no_text_field_of_qt()
-        if hasattr(page.browser, "console_errors"):  # Chromium's console, read through its protocol
+        # The console, as Chromium's and Firefox's protocols read it (WebKit's driver has none).
+        if hasattr(page.browser, "console_errors"):
             self.assertEqual(page.browser.console_errors(), [],
                              "from the page's load through a game to its end, no console error")
 

@@ -144,7 +144,9 @@ class Firefox:
         address = wait_until(self._address, "Firefox's WebDriver BiDi address", 2 * DEADLINE)
         self.socket = _WebSocket(address + "/session")
         self._next = 0
+        self.events = []  # the events heard, in the order they came
         self.call("session.new", capabilities={})
+        self.call("session.subscribe", events=["log.entryAdded"])
         self.context = self.call("browsingContext.getTree")["contexts"][0]["context"]
         self.call("browsingContext.setViewport", context=self.context,
                   viewport={"width": width, "height": height}, devicePixelRatio=ratio)
@@ -175,7 +177,9 @@ class Firefox:
         self.socket.send(json.dumps({"id": self._next, "method": method, "params": params}))
         while True:
             reply = json.loads(self.socket.receive())
-            if reply.get("id") == self._next:
+            if "id" not in reply and "method" in reply:
+                self.events.append(reply)
+            elif reply.get("id") == self._next:
                 if reply.get("type") == "error":
                     raise AssertionError(f"{method}: {reply.get('error')}: {reply.get('message')}")
                 return reply.get("result", {})
@@ -190,6 +194,13 @@ class Firefox:
 
     def navigate(self, url):
         self.call("browsingContext.navigate", context=self.context, url=url, wait="none")
+
+    def console_errors(self):
+        """What the console has shown as an error so far: uncaught exceptions and errors logged
+        by the page's scripts."""
+        self.evaluate("0")  # the events sent until now read
+        return [f"{e['params'].get('type')}: {e['params'].get('text')}" for e in self.events
+                if e["method"] == "log.entryAdded" and e["params"].get("level") == "error"]
 
     def click(self, x, y):
         self.call("input.performActions", context=self.context, actions=click_actions(x, y))
