@@ -168,11 +168,15 @@ class Chromium:
         return result["result"].get("value")
 
     def navigate(self, url):
-        """Opens url, and returns once the page holds its document rather than the one before,
-        which knows none of its elements."""
+        """Opens url, and returns once the page holds its document, parsed, rather than the one
+        before, which knows none of its elements."""
         before = self.evaluate("performance.timeOrigin")
         self.send("Page.navigate", url=url)
-        wait_until(lambda: self.evaluate("performance.timeOrigin") != before, f"{url} opened")
+
+        def opened():
+            origin, state = self.evaluate("[performance.timeOrigin, document.readyState]")
+            return origin != before and state != "loading"
+        wait_until(opened, f"{url} opened")
 
     # The user's hands.
     def click(self, x, y, count=1):
