@@ -274,7 +274,12 @@ class WebKit:
             with urllib.request.urlopen(request, timeout=2 * DEADLINE) as response:
                 return json.loads(response.read())["value"]
         except urllib.error.HTTPError as error:
-            raise AssertionError(f"{method} {path}: {error.read().decode(errors='replace')}")
+            said = error.read().decode(errors="replace")
+            if "invalid session id" in said:  # the browser gone: what it and the driver said
+                self.log.flush()
+                self.log.seek(0)
+                said += f"\nWebKitWebDriver and MiniBrowser said: {self.log.read()[-3000:]}"
+            raise AssertionError(f"{method} {path}: {said}")
 
     def _command(self, method, path, body=None):
         return self._request(method, f"/session/{self.id}/{path}", body)
