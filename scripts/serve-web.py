@@ -12,6 +12,7 @@ the file's own type. Python's standard library only.
 """
 
 import argparse
+import email.utils
 import functools
 import http.server
 import os
@@ -45,6 +46,11 @@ class PrecompressedFiles(http.server.SimpleHTTPRequestHandler):
         return super().send_head()
 
     def send_copy(self, path, copy, coding):
+        if self.unchanged_since_asked(copy):
+            self.send_response(304)  # the browser's copy is this one, as the base says of a file
+            self.send_header("Vary", "Accept-Encoding")
+            self.end_headers()
+            return None
         stream = open(copy, "rb")
         try:
             self.send_response(200)
@@ -58,6 +64,17 @@ class PrecompressedFiles(http.server.SimpleHTTPRequestHandler):
         except BaseException:
             stream.close()
             raise
+
+    def unchanged_since_asked(self, copy):
+        """Whether the request's If-Modified-Since is as late as the copy's time."""
+        since = self.headers.get("If-Modified-Since")
+        if not since or self.headers.get("If-None-Match"):
+            return False
+        try:
+            asked = email.utils.parsedate_to_datetime(since)
+        except (TypeError, ValueError, IndexError, OverflowError):
+            return False
+        return asked.timestamp() >= int(os.stat(copy).st_mtime)
 
     def end_headers(self):
         # Asked again at each visit, so that a new build is seen at once.

@@ -17,9 +17,10 @@ const FILES = ["./", "qtloader.js?build=" + BUILD, "zarno.js?build=" + BUILD,
                "icon-192.png", "icon-512.png", "icon-maskable-512.png", "apple-touch-icon.png"];
 
 self.addEventListener("install", event => {
-  // From the network, not from the browser's cache, which may hold the build before.
+  // As the network has them now: the browser's cache, which may hold the build before, only
+  // where the host says its copy is still the one (the page has just loaded most of them).
   event.waitUntil(caches.open(CACHE).then(
-    cache => cache.addAll(FILES.map(file => new Request(file, {cache: "reload"})))));
+    cache => cache.addAll(FILES.map(file => new Request(file, {cache: "no-cache"})))));
 });
 
 self.addEventListener("activate", event => {

@@ -20,6 +20,7 @@ import tarfile
 import tempfile
 import time
 import unittest
+import urllib.error
 import urllib.parse
 import urllib.request
 
@@ -289,8 +290,15 @@ class Loading(unittest.TestCase):
                         self.assertEqual(response.headers.get("Content-Encoding"), coding, accepted)
                         self.assertEqual(response.headers["Content-Type"].split(";")[0],
                                          TYPES[os.path.splitext(name)[1]])
+                        modified = response.headers["Last-Modified"]
                     with open(os.path.join(WEB, name + suffix), "rb") as sent:
                         self.assertEqual(body, sent.read(), f"{accepted!r}: the file or its copy")
+                    # Asked again as a browser that has it (the service worker's fill): not sent
+                    # again.
+                    request.add_header("If-Modified-Since", modified)
+                    with self.assertRaises(urllib.error.HTTPError) as asked_again:
+                        urllib.request.urlopen(request)
+                    self.assertEqual(asked_again.exception.code, 304, accepted)
         with open(os.path.join(WEB, "index.html")) as page:
             self.assertIn(f'name="zarno-module-size" content="'
                           f'{os.path.getsize(os.path.join(WEB, "zarno.wasm"))}"', page.read())
