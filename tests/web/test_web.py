@@ -9,6 +9,7 @@ in the two other engines people use, Firefox and WebKitGTK (Safari's), read from
     test_web.py BUILD_WEB ARTIFACTS
 """
 
+import functools
 import gzip
 import io
 import os
@@ -396,6 +397,27 @@ class WebApp(unittest.TestCase):
                 .map(e => e.name).find(n => n.includes('zarno.wasm'));
             return {page: document.querySelector('meta[name="zarno-module-size"]').content,
                     module: module && new URL(module).search}; })()""")
+
+    def test_a_first_visit_loads_the_module_once(self):
+        # The service worker keeps the files once the window is there, from the browser's cache
+        # as the server confirms it: on a slow connection the module does not come twice.
+        server = serve(WEB)
+        self.addCleanup(server.server_close)  # after the shutdown: cleanups run last first
+        self.addCleanup(server.shutdown)
+        sent = []
+        handler = server.RequestHandlerClass
+
+        class Counted(handler.func):
+            def send_response(self, code, message=None):
+                sent.append((self.path, code))
+                super().send_response(code, message)
+        server.RequestHandlerClass = functools.partial(Counted, *handler.args, **handler.keywords)
+        browser = Chromium()
+        self.addCleanup(browser.close)
+        self.visit(browser, server)
+        module = [code for path, code in sent if path.startswith("/zarno.wasm")]
+        self.assertEqual(module.count(200), 1, f"the module sent once: {sent}")
+        self.assertIn(304, module, "the worker asked for it, and was told it has it")
 
     def test_installable(self):
         browser = Chromium()
