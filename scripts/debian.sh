@@ -56,7 +56,8 @@ cache=${ZARNO_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zarno}
 tree=$cache/debian-$RELEASE_SUITE-$key
 
 # The machine's own mirrors, the main archive's and the security archive's, from its apt
-# sources (one-line or deb822), with the release's suites instead of the machine's.
+# sources (one-line or deb822), with the release's suites instead of the machine's: needed only
+# to make a tree.
 mirror_of() { # PATTERN: the first archive with a suite that matches PATTERN
     cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
         awk -v p="$1" '$1 == "deb" { for (i = 2; i <= NF; i++) if ($i !~ /^\[/) break
@@ -73,10 +74,6 @@ mirror_of() { # PATTERN: the first archive with a suite that matches PATTERN
               for (i = 1; i <= n; i++) if (s[i] ~ p && uri != "") { print uri; exit } }' "$f"
     done
 }
-host=$(. /etc/os-release && echo "$VERSION_CODENAME")
-main=$(mirror_of "^$host\$" | head -n 1)
-security=$(mirror_of "^$host-security\$" | head -n 1)
-[ -n "$main" ] || { echo "no Debian mirror in this machine's apt sources" >&2; exit 1; }
 
 # One tree at a time is made: a second job that needs the same tree waits for the first.
 mkdir -p "$cache"
@@ -86,6 +83,12 @@ if [ ! -f "$tree/.complete" ]; then
     # Made under a name of its own, renamed when complete: a stopped run leaves no tree that
     # looks finished.
     rm -rf "$tree" "$tree.part"
+    # The machine's suite by its codename, or, on testing and unstable, by the name that its
+    # sources may use instead.
+    host=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    main=$(mirror_of "^($host|testing|unstable|sid)\$" | head -n 1)
+    security=$(mirror_of "^($host|testing)-security\$" | head -n 1)
+    [ -n "$main" ] || { echo "no Debian mirror in this machine's apt sources" >&2; exit 1; }
     echo "Making a $RELEASE_NAME tree from $main into $tree"
     start=$SECONDS
     sources=()

@@ -92,7 +92,7 @@ WEB_TEST_PACKAGES=(chromium firefox-esr webkit2gtk-driver xvfb dbus-daemon at-sp
                    libglib2.0-bin orca openbox xdotool procps python3 python3-pil brotli)
 
 # What making a tree of another release needs (scripts/debian.sh).
-TREE_PACKAGES=(mmdebstrap debian-archive-keyring)
+TREE_PACKAGES=(mmdebstrap debian-archive-keyring mount)
 
 # The releases that the suite runs on in a tree, besides the machine's own.
 TREE_RELEASES=(13 testing)
