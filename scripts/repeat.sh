@@ -168,7 +168,8 @@ web_rounds() {
     for round in $(seq "$times"); do
         rm -rf build-repeat/web-artifacts
         status=0
-        PYTHONPATH="$PWD/tests" /usr/bin/python3 tests/web/test_web.py build-web build-repeat/web-artifacts \
+        PYTHONPATH="$PWD/tests" /usr/bin/python3 tests/web/test_web.py build-web \
+            build-repeat/web-artifacts \
             >"$log" 2>&1 || status=$?
         record web "$round" "$status" "$log" build-repeat/web-artifacts
         echo "-- round $round: $(tail -n 1 "$log")"

@@ -65,8 +65,8 @@ job() { # [--once] [--ahead] [--after OTHER] [--marked LABEL] NAME COMMAND...
     # What it runs does not hold the lock: only the job does.
     (setsid bash -c '. scripts/lib/jobs.sh
                      job_run "$@"' bash "$name" "$once" "$ahead" "$after" "$lock" "$@" \
-        > >(if [ -n "$label" ]; then stdbuf -oL sed "s/^/[$label] /"; else cat >"$JOBS/$name.log"; fi) \
-        2>&1 &
+        > >(if [ -n "$label" ]; then stdbuf -oL sed "s/^/[$label] /"
+            else cat >"$JOBS/$name.log"; fi) 2>&1 &
      echo $! >"$JOBS/$name.group")
     exec {lock}>&-
     JOB_GROUPS+=("$(cat "$JOBS/$name.group")")
