@@ -548,6 +548,34 @@ class Captions(unittest.TestCase):
                     last = [image.getpixel((box[2] - 1, row)) for row in range(box[1], box[3])]
                     ink = [c for c in last if contrast(c, ground) >= 1.5]
                     self.assertFalse(ink, f"{name!r} at {ratio}: cut at its right edge")
+                self.check_every_glyph_drawn(page, image, ratio)
+
+    def check_every_glyph_drawn(self, page, image, ratio):
+        """Every glyph of a caption has ink on the screen: a box's number ink as wide as its
+        digits (each digit's advance is 7 px at 13 px), and a row's label its first letter at its
+        start (a glyph left out would leave the gap where it stands)."""
+
+        def ink_columns(box):
+            region = image.crop(tuple(round(v * ratio) for v in box))
+            ground = max(region.getcolors(1 << 16))[1]
+            width, height = region.size
+            return [any(contrast(region.getpixel((x, y)), ground) >= 3 for y in range(height))
+                    for x in range(width)]
+
+        for n in range(1, 50):
+            x, y, width, height = CAPTIONED[n - 1][1]
+            left, top = page.at((PANEL[0] + x + 17, PANEL[1] + y))  # right of the indicator
+            columns = ink_columns((left, top, left + width - 17, top + height))
+            inked = [i for i, ink in enumerate(columns) if ink]
+            span = inked[-1] - inked[0] + 1 if inked else 0
+            self.assertGreaterEqual(span, (7 * (len(str(n)) - 1) + 2) * ratio,
+                                    f"box {n} at {ratio}: its number drawn")
+        for name in ("Ausgewählt:", "Gewinnzahlen:"):
+            x, y, width, height = dict(CAPTIONED)[name]
+            left, top = page.at((PANEL[0] + x, PANEL[1] + y))
+            columns = ink_columns((left, top, left + width, top + height))
+            self.assertIn(True, columns[:round(3 * ratio)],
+                          f"{name!r} at {ratio}: its first letter")
 
 
 class Game(unittest.TestCase):
