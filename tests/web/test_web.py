@@ -112,6 +112,10 @@ ICON_JS = """(() => {
 })()"""
 
 
+# What WebKitGTK says as Skia's shader compiler fails in its page process, which then dies.
+WEBKIT_SKIA_CRASH = "SkRuntimeEffectPriv.h"
+
+
 class Page:
     """One page of Zarno in its own browser (an engine of ENGINES); a screen of the given size
     (in CSS pixels), mobile as on a phone or a tablet, where the window stands at `frame`;
@@ -127,13 +131,17 @@ class Page:
             # page, not the address bar, has the keyboard.
             options.update(session=session, url=url)
         started = time.monotonic()
-        self.browser = ENGINES[engine](*size, ratio=ratio, scheme=scheme, **options)
-        test.addCleanup(self.browser.close)
-        if not session:
-            self.browser.navigate(url)
-        self.window = wait_until(
-            lambda: (lambda w: w if w and w["drawn"] else None)(self.browser.evaluate(WINDOW_JS)),
-            "the window's first frame", timeout=2 * DEADLINE)  # the module is compiled first
+        try:
+            self.open(engine, size, ratio, scheme, options, url, session)
+        except AssertionError as error:
+            # WebKitGTK 2.54's own Skia, on a busy machine, now and then fails to compile one of
+            # its built-in shaders and its page process dies while the page loads: that crash
+            # alone, named by what the browser said, is met with a second browser, once.
+            if engine != "webkit" or WEBKIT_SKIA_CRASH not in str(error):
+                raise
+            print(f"WebKitGTK's page process crashed in Skia; a second browser: {error}",
+                  file=sys.stderr)
+            self.open(engine, size, ratio, scheme, options, url, session)
         self.first_frame = time.monotonic() - started
         # The window is fitted to the frame Qt draws as it shows; waited for, should a fit come late.
         fitted = lambda: (lambda w: w if [round(v) for v in w["frame"]] == list(frame) else None)(
@@ -148,6 +156,16 @@ class Page:
         wait_until(lambda: any(c["role"] == "application" for c in self.controls()),
                    "the window's mirror in the accessibility tree")
         self.browser.evaluate(RECORD_SAID_JS)  # before anything is done, and so said
+
+    def open(self, engine, size, ratio, scheme, options, url, session):
+        """A browser of the engine, at the page, to the window's first frame."""
+        self.browser = ENGINES[engine](*size, ratio=ratio, scheme=scheme, **options)
+        self.test.addCleanup(self.browser.close)
+        if not session:
+            self.browser.navigate(url)
+        self.window = wait_until(
+            lambda: (lambda w: w if w and w["drawn"] else None)(self.browser.evaluate(WINDOW_JS)),
+            "the window's first frame", timeout=2 * DEADLINE)  # the module is compiled first
 
     def at(self, place):
         return (self.client[0] + place[0], self.client[1] + place[1])
