@@ -3,7 +3,7 @@
 # SPDX-FileCopyrightText: 2026 The Zarno developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Builds the Qt that the browser build links: Debian's own qt6-base source with three patches,
+# Builds the Qt that the browser build links: Debian's own qt6-base source with four patches,
 # compiled for WebAssembly with Debian's emscripten as static libraries, with only what Zarno
 # uses. Needs a Debian whose emscripten Qt 6.8 takes (13 and later; scripts/web.sh runs it in
 # the Debian 13 tree elsewhere). Built once per machine into a cache outside the clone, keyed by
@@ -57,12 +57,17 @@ options=(
     -no-feature-movie
     -no-feature-pdf
     -no-feature-picture
-    # Models and undo, which only item views and editors use.
+    # Models and undo, which only item views and editors use. The item model itself stays: Core's
+    # compatibility code includes it.
     -no-feature-filesystemmodel
     -no-feature-standarditemmodel
+    -no-feature-proxymodel
+    -no-feature-stringlistmodel
     -no-feature-undocommand
-    # Styles: the window uses the classic "Windows" style, which is built in.
+    # Styles: the window uses the classic "Windows" style, which is built in, and no other (the
+    # floor's stock window draws in it too).
     -no-feature-style-stylesheet
+    -no-feature-style-fusion
     -no-feature-effects
     # Widgets the window does not have.
     -no-feature-calendarwidget
@@ -100,15 +105,82 @@ options=(
     -no-feature-fontdialog
     -no-feature-sessionmanager
     -no-feature-systemtrayicon
+    # Nor what those widgets would need: item views and what shows lists, anything that scrolls,
+    # menu bars and main windows, tool buttons, tool tips, "What's this" and status tips,
+    # dialogs, and groups of buttons (the two choices are exclusive as siblings). Menus stay: a
+    # row's field has its context menu, as on the desktop.
+    -no-feature-itemviews
+    -no-feature-listview
+    -no-feature-treeview
+    -no-feature-tableview
+    -no-feature-combobox
+    -no-feature-fontcombobox
+    -no-feature-completer
+    -no-feature-scrollarea
+    -no-feature-scrollbar
+    -no-feature-slider
+    -no-feature-abstractslider
+    -no-feature-menubar
+    -no-feature-mainwindow
+    -no-feature-toolbar
+    -no-feature-toolbutton
+    -no-feature-resizehandler
+    -no-feature-tooltip
+    -no-feature-whatsthis
+    -no-feature-statustip
+    -no-feature-dialog
+    -no-feature-dialogbuttonbox
+    -no-feature-messagebox
+    -no-feature-buttongroup
+    # Text and painting: the captions are plain text (no HTML, no CSS), no field takes input to
+    # check, and the canvas is 8 bits a channel (no floating-point raster formats). The 64-bit
+    # ones stay: without them Qt 6.8 blends text through a clip of more than one rectangle
+    # beside where it belongs, and captions lose glyphs (docs/performance.md).
+    -no-feature-texthtmlparser
+    -no-feature-cssparser
+    -no-feature-validator
+    -no-feature-raster-fp
+    -no-feature-imageformat_bmp
+    -no-feature-imageformatplugin
+    -no-feature-image_heuristic_mask
+    -no-feature-image_text
+    -no-feature-imageio-text-loading
+    -no-feature-desktopservices
+    # Core: what neither the program nor the platform plug-in uses. The texts are German in the
+    # program (no translations); no settings, MIME types, XML, command line, calendars but the
+    # Gregorian, date parsing, file watching, temporary files, processes, shared memory,
+    # permissions, gestures or animations (the classic style animates nothing); plug-ins are
+    # linked in, not loaded; SHA-3 for size. CBOR streams and text dates stay: Core's own code
+    # needs them.
+    -no-feature-translation
+    -no-feature-settings
+    -no-feature-mimetype
+    -no-feature-xmlstream
+    -no-feature-commandlineparser
+    -no-feature-jalalicalendar
+    -no-feature-hijricalendar
+    -no-feature-datetimeparser
+    -no-feature-filesystemwatcher
+    -no-feature-temporaryfile
+    -no-feature-processenvironment
+    -no-feature-multiprocess
+    -no-feature-sharedmemory
+    -no-feature-permissions
+    -no-feature-gestures
+    -no-feature-animation
+    -no-feature-easingcurve
+    -no-feature-library
+    -no-feature-sha3-fast
 )
 
-# Qt's own source but for three patches to its platform plug-in (each file says why, and which
-# change upstream would make it unneeded): the fonts it embeds are left out, as the page carries
-# the layout's font and draws no other; a cancelled touch ends; and the elements it focuses do
-# not scroll the page.
+# Qt's own source but for three patches to its platform plug-in and one to Widgets (each file
+# says why, and which change upstream would make it unneeded): the fonts it embeds are left out,
+# as the page carries the layout's font and draws no other; a cancelled touch ends; the elements
+# it focuses do not scroll the page; and the images of the styles' standard icons, which the
+# window never shows, are left out.
 patches=(scripts/web-qt-embedded-fonts.patch scripts/web-qt-pointer-cancel.patch
-         scripts/web-qt-focus-without-scrolling.patch)
-cmake_options=(-DQT_WASM_EMBED_FONTS=OFF)
+         scripts/web-qt-focus-without-scrolling.patch scripts/web-qt-style-images.patch)
+cmake_options=(-DQT_WASM_EMBED_FONTS=OFF -DQT_WIDGETS_EMBED_STYLE_IMAGES=OFF)
 
 key=$( (printf '%s\n' "$version" "$emscripten" "${options[@]}" "${cmake_options[@]}"
         cat "${patches[@]}") | sha256sum | cut -c1-12)

@@ -288,6 +288,14 @@ class Loading(unittest.TestCase):
     """What arrives, and how: compressed where the browser takes it, the load shown as it goes."""
 
     FILES = ("index.html", "qtloader.js", "zarno.js", "zarno.wasm")
+    # Everything the page loads, as a host sends it: over a slow 4G (1.6 Mbit/s) each 200 kB of
+    # it is a second more before the window shows.
+    BUDGET = 2_000_000
+
+    def test_what_the_page_loads_stays_within_its_budget(self):
+        sent = {name: os.path.getsize(os.path.join(WEB, name + ".br")) for name in self.FILES}
+        print(f"everything the page loads, brotli: {sum(sent.values()):,} bytes", file=sys.stderr)
+        self.assertLessEqual(sum(sent.values()), self.BUDGET, sent)
 
     def test_the_server_sends_the_compressed_copies(self):
         for name in self.FILES:
